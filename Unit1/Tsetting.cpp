@@ -1,62 +1,46 @@
 #include "Unit1/Tsetting.h"
 
-#include <QLabel>
-
-#include "Unit1/DefaultFolder.h"
-#include "platform/Application.h"
+#include "platform/Text.h"
 #include "settings/IniFile.h"
-#include "settings/Keys.h"
-#include "ui_Tsetting.h"
+#include "settings/SettingsTable.h"
 
 namespace kobanto {
 namespace {
 
-constexpr QSize kClientSize(362, 217);
+using settings::Reader;
 
-// A label shows a position followed by "%" and takes the size of its new text.
-void ShowPercent(QLabel* label, int position) {
-  label->setText(QString::number(position) + QLatin1Char('%'));
-  label->adjustSize();
+SpinRange RangeOf(const settings::NumberSetting& setting) {
+  return {setting.minimum, setting.maximum};
 }
 
 }  // namespace
 
-Tsetting::Tsetting(Application& application, const TsettingContext& context)
-    : TForm(application), context_(context), ui_(std::make_unique<Ui::Tsetting>()) {
-  ui_->setupUi(this);
-  // A fixed dialog frame: caption and close box, no minimise or maximise box, not resizable. It
-  // stays a plain window rather than a dialog, so there is no default button and Esc does
-  // nothing. The buttons are auto-default in the form: Enter presses the button that has the
-  // focus, as on Windows, and no other.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  PlaceWindow(QPoint(229, 108), kClientSize, SizeOf::kClientArea);
-  setFixedSize(kClientSize);
-  ui_->ok->setFocus();
-  ConnectHandlers();
+SpinRange RangeOf(Control control) {
+  switch (control) {
+    case Control::SpinEditWidth:
+      return RangeOf(settings::kWidth);
+    case Control::SpinEditHeight:
+      return RangeOf(settings::kHeight);
+    case Control::TrackBar1:
+      return RangeOf(settings::kPercentValue);
+    case Control::TrackBarCompress:
+      return RangeOf(settings::kQuality);
+    default:
+      return {};
+  }
 }
+
+Tsetting::Tsetting(Application& application, const TsettingContext& context,
+                   const ViewFactory& makeView)
+    : TForm(application), context_(context), view_(makeView(*this)) {}
 
 Tsetting::~Tsetting() = default;
 
-void Tsetting::ConnectHandlers() {
-  const auto guarded = [this](void (Tsetting::*handler)()) {
-    return [this, handler] { App().Guard([this, handler] { (this->*handler)(); }); };
-  };
-  connect(ui_->ok, &QPushButton::clicked, this, guarded(&Tsetting::okClick));
-  connect(ui_->Button1, &QPushButton::clicked, this, guarded(&Tsetting::Button1Click));
-  connect(ui_->sansyou1, &QPushButton::clicked, this, guarded(&Tsetting::sansyou1Click));
-  connect(ui_->RadioButton1, &TRadioButton::Click, this, guarded(&Tsetting::RadioButton1Click));
-  connect(ui_->RadioButton2, &TRadioButton::Click, this, guarded(&Tsetting::RadioButton1Click));
-  connect(ui_->TrackBar1, &TTrackBar::Change, this, guarded(&Tsetting::TrackBar1Change));
-  connect(ui_->TrackBarCompress, &TTrackBar::Change, this,
-          guarded(&Tsetting::TrackBarCompressChange));
-}
-
 void Tsetting::FormCreate() {
   if (context_.commandLine.ParamCount() > 0) return;
-  SizeLabelsToText();
-  const std::string defaultFolder = DefaultSaveFolder();
-  ui_->Edit1->setText(QString::fromStdString(defaultFolder));
+  view_->SizeLabelsToText();
+  const std::string defaultFolder = settings::WindowDefaultSaveFolder();
+  view_->SetText(Control::Edit1, defaultFolder);
   const std::string path = settings::SettingsPath(context_.exeFolder, settings::kReadName);
   if (settings::SettingsFileExists(path)) {
     LoadSettings(settings::TIniFile(path), defaultFolder);
@@ -67,63 +51,75 @@ void Tsetting::FormCreate() {
 
 void Tsetting::LoadSettings(const settings::TIniFile& ini, const std::string& defaultFolder) {
   using namespace settings;
-  ui_->RadioButton1->SetChecked(ini.ReadBool(kImageSection, kPercentModeKey, true));
-  ui_->TrackBar1->setEnabled(ui_->RadioButton1->isChecked());
+  view_->SetChecked(Control::RadioButton1, ini.Read(kPercentMode, Reader::kWindow));
+  view_->SetEnabled(Control::TrackBar1, view_->Checked(Control::RadioButton1));
   // Checking RadioButton2 clears RadioButton1 and raises RadioButton1Click.
-  ui_->RadioButton2->SetChecked(ini.ReadBool(kImageSection, kPixelModeKey, false));
-  ui_->SpinEditWidth->setEnabled(ui_->RadioButton2->isChecked());
-  ui_->SpinEditHeight->setEnabled(ui_->RadioButton2->isChecked());
+  view_->SetChecked(Control::RadioButton2, ini.Read(kPixelMode, Reader::kWindow));
+  view_->SetEnabled(Control::SpinEditWidth, view_->Checked(Control::RadioButton2));
+  view_->SetEnabled(Control::SpinEditHeight, view_->Checked(Control::RadioButton2));
   // Positions set here raise no change, so the labels are set here too.
-  ui_->TrackBar1->SetPosition(ini.ReadInteger(kImageSection, kPercentValueKey, 30));
-  ShowPercent(ui_->Label6, ui_->TrackBar1->Position());
-  ui_->SpinEditWidth->SetValue(ini.ReadInteger(kImageSection, kWidthKey, 480));
-  ui_->SpinEditHeight->SetValue(ini.ReadInteger(kImageSection, kHeightKey, 360));
-  ui_->TrackBarCompress->SetPosition(ini.ReadInteger(kImageSection, kQualityKey, 55));
-  ShowPercent(ui_->Label5, ui_->TrackBarCompress->Position());
-  ui_->Edit1->setText(
-      QString::fromStdString(ini.ReadString(kImageSection, kSaveFolderKey, defaultFolder)));
-  ui_->CheckBox1->setChecked(ini.ReadBool(kOptionsSection, kAttachMailKey, false));
+  view_->SetPosition(Control::TrackBar1, ini.Read(kPercentValue, Reader::kWindow));
+  ShowPercent(Control::Label6, Control::TrackBar1);
+  SetSpinEditValue(Control::SpinEditWidth, ini.Read(kWidth, Reader::kWindow));
+  SetSpinEditValue(Control::SpinEditHeight, ini.Read(kHeight, Reader::kWindow));
+  view_->SetPosition(Control::TrackBarCompress, ini.Read(kQuality, Reader::kWindow));
+  ShowPercent(Control::Label5, Control::TrackBarCompress);
+  view_->SetText(Control::Edit1,
+                 ini.ReadString(kSaveFolder.section, kSaveFolder.key, defaultFolder));
+  view_->SetChecked(Control::CheckBox1, ini.Read(kAttachMail, Reader::kWindow));
 }
 
 settings::SettingsValues Tsetting::ShownValues() const {
   settings::SettingsValues values;
-  values.percentMode = ui_->RadioButton1->isChecked();
-  values.pixelMode = ui_->RadioButton2->isChecked();
-  values.percentValue = ui_->TrackBar1->Position();
-  values.width = ui_->SpinEditWidth->Value();
-  values.height = ui_->SpinEditHeight->Value();
-  values.quality = ui_->TrackBarCompress->Position();
-  values.saveFolder = ui_->Edit1->text().toStdString();
-  values.attachMail = ui_->CheckBox1->isChecked();
+  values.percentMode = view_->Checked(Control::RadioButton1);
+  values.pixelMode = view_->Checked(Control::RadioButton2);
+  values.percentValue = view_->Position(Control::TrackBar1);
+  values.width = SpinEditValue(Control::SpinEditWidth);
+  values.height = SpinEditValue(Control::SpinEditHeight);
+  values.quality = view_->Position(Control::TrackBarCompress);
+  values.saveFolder = view_->Text(Control::Edit1);
+  values.attachMail = view_->Checked(Control::CheckBox1);
   return values;
 }
 
-void Tsetting::SizeLabelsToText() {
-  for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
+void Tsetting::ShowPercent(Control label, Control bar) {
+  view_->SetText(label, std::to_string(view_->Position(bar)) + "%");
+}
+
+int Tsetting::SpinEditValue(Control control) const {
+  return SpinValue(view_->Text(control), RangeOf(control));
+}
+
+void Tsetting::SetSpinEditValue(Control control, int value) {
+  view_->SetText(control, SpinText(value, RangeOf(control)));
+}
+
+void Tsetting::LimitSpinEdit(Control control) {
+  if (auto text = TextOnLeaving(view_->Text(control), RangeOf(control))) {
+    view_->SetText(control, *text);
+  }
 }
 
 void Tsetting::RadioButton1Click() {
-  ui_->TrackBar1->setEnabled(ui_->RadioButton1->isChecked());
-  ui_->SpinEditWidth->setEnabled(ui_->RadioButton2->isChecked());
-  ui_->SpinEditHeight->setEnabled(ui_->RadioButton2->isChecked());
+  view_->SetEnabled(Control::TrackBar1, view_->Checked(Control::RadioButton1));
+  view_->SetEnabled(Control::SpinEditWidth, view_->Checked(Control::RadioButton2));
+  view_->SetEnabled(Control::SpinEditHeight, view_->Checked(Control::RadioButton2));
 }
 
-void Tsetting::TrackBar1Change() { ShowPercent(ui_->Label6, ui_->TrackBar1->Position()); }
+void Tsetting::TrackBar1Change() { ShowPercent(Control::Label6, Control::TrackBar1); }
 
-void Tsetting::TrackBarCompressChange() {
-  ShowPercent(ui_->Label5, ui_->TrackBarCompress->Position());
-}
+void Tsetting::TrackBarCompressChange() { ShowPercent(Control::Label5, Control::TrackBarCompress); }
 
 void Tsetting::sansyou1Click() {
-  const auto folder = context_.chooser.Choose(this, QStringLiteral("表題"));
-  if (folder && !folder->empty()) ui_->Edit1->setText(QString::fromStdString(*folder));
+  const auto folder = context_.chooser.Choose(*view_, HostText("表題"));
+  if (folder && !folder->empty()) view_->SetText(Control::Edit1, *folder);
 }
 
 void Tsetting::okClick() {
   // A click on OK takes the focus first, which limits a spin edit holding a number outside its
   // range; a click made without the focus change (by code) gets the same limiting here.
-  ui_->SpinEditWidth->LimitValue();
-  ui_->SpinEditHeight->LimitValue();
+  LimitSpinEdit(Control::SpinEditWidth);
+  LimitSpinEdit(Control::SpinEditHeight);
   settings::FullWrite(context_.exeFolder, ShownValues());
   Close();
 }

@@ -1,16 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "Unit1/SpinEditRules.h"
+#include "Unit1/TsettingView.h"
+#include "platform/Application.h"
 #include "platform/CommandLine.h"
 #include "platform/FolderChooser.h"
-#include "platform/Form.h"
 #include "settings/Settings.h"
-
-namespace Ui {
-class Tsetting;
-}
 
 namespace kobanto {
 
@@ -25,20 +24,22 @@ struct TsettingContext {
   FolderChooser& chooser;
 };
 
-// The settings window "設定 -Kobanto Ver1.0-", the program's main window. Its controls hold the
-// eight settings between loading and OK; OK writes them all and ends the program, Cancel and the
-// close box end it without writing.
+// The settings window "設定 -Kobanto Ver1.0-", the program's main window, whatever toolkit shows
+// it. Its controls hold the eight settings between loading and OK; OK writes them all and ends
+// the program, Cancel and the close box end it without writing.
 class Tsetting : public TForm {
-  Q_OBJECT
-
  public:
-  Tsetting(Application& application, const TsettingContext& context);
+  using ViewFactory = std::function<std::unique_ptr<TsettingView>(Tsetting&)>;
+
+  Tsetting(Application& application, const TsettingContext& context, const ViewFactory& makeView);
   ~Tsetting() override;
+
+  FormWindow& Window() const override { return *view_; }
+  TsettingView& View() const { return *view_; }
 
   // Loads the settings file into the controls, or creates it, in settings mode only.
   void FormCreate() override;
 
- private:
   void okClick();
   void sansyou1Click();
   void TrackBarCompressChange();
@@ -46,15 +47,20 @@ class Tsetting : public TForm {
   void TrackBar1Change();
   void Button1Click();
 
-  // Connects each control's event to its handler inside the error report.
-  void ConnectHandlers();
+ private:
   void LoadSettings(const settings::TIniFile& ini, const std::string& defaultFolder);
   // The eight values as the controls show them.
   settings::SettingsValues ShownValues() const;
-  void SizeLabelsToText();
+  void ShowPercent(Control label, Control bar);
+  int SpinEditValue(Control control) const;
+  void SetSpinEditValue(Control control, int value);
+  void LimitSpinEdit(Control control);
 
   TsettingContext context_;
-  std::unique_ptr<Ui::Tsetting> ui_;
+  std::unique_ptr<TsettingView> view_;
 };
+
+// The range of a spin edit or track bar of the settings window, from the settings it shows.
+SpinRange RangeOf(Control control);
 
 }  // namespace kobanto

@@ -1,37 +1,27 @@
 #include "Unit2/Batch.h"
 
-#include <filesystem>
 #include <vector>
 
 #include "Unit2/LongName.h"
 #include "Unit2/MailHandoff.h"
-#include "Unit2/PathRules.h"
 #include "Unit2/ShrinkJpeg.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "settings/IniFile.h"
-#include "settings/Keys.h"
+#include "settings/SettingsTable.h"
 
 namespace kobanto {
 namespace {
 
-// Where pictures go when the settings file names no save folder: the system's temporary folder.
-std::string DefaultSaveFolder() {
-  std::error_code error;
-  std::string folder = std::filesystem::temp_directory_path(error).string();
-  if (error || folder.empty()) folder = "/tmp";
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
-
 std::string ReadSaveFolder(const settings::TIniFile& ini) {
-  auto folder =
-      ini.ReadStringExact(settings::kImageSection, settings::kSaveFolderKey, DefaultSaveFolder());
-  if (!folder) throw EIniFileException(std::string(msg::kSaveFolderUnreadable));
+  auto folder = ini.ReadStringExact(settings::kSaveFolder.section, settings::kSaveFolder.key,
+                                    settings::ConversionDefaultSaveFolder());
+  if (!folder) throw EIniFileException(HostText(msg::kSaveFolderUnreadable));
   return *folder;
 }
 
-bool IsPicture(const std::string& argument) {
-  const std::string extension = ExtractFileExt(argument);
+bool IsPicture(const std::string& argument, const PathRules& rules) {
+  const std::string extension = ExtractFileExt(argument, rules);
   return extension == ".JPG" || extension == ".jpg";
 }
 
@@ -50,19 +40,20 @@ bool RunBatch(const CommandLine& commandLine, const BatchContext& context) {
 
   for (int i = 1; i <= count; ++i) {
     const std::string argument = commandLine.ParamStr(i);
-    const std::string longName = LongFileName(argument);
-    if (!IsPicture(argument)) {
+    const std::string longName =
+        LongFileName(context.search.StartingPath(argument), context.rules, context.search);
+    if (!IsPicture(argument, context.rules)) {
       attachments.push_back(longName);
       continue;
     }
     std::string output = saveFolder;
-    output += HostPathRules().Separator();
-    output += "S_" + ExtractFileName(longName);
+    output += context.rules.Separator();
+    output += "S_" + ExtractFileName(longName, context.rules);
     attachments.push_back(output);
     ShrinkJpeg(longName, output, shrink);
   }
 
-  if (ini.ReadBool(settings::kOptionsSection, settings::kAttachMailKey, false)) {
+  if (ini.Read(settings::kAttachMail, settings::Reader::kConversion)) {
     MailHandoff(attachments, context.exeFolder, context.launcher);
   }
   return true;

@@ -45,9 +45,4 @@ std::string LongFileName(const std::string& path, const PathRules& rules, const 
   return LongPathOf(path, rules.RootLength(path), rules, search);
 }
 
-std::string LongFileName(const std::string& path) {
-  static const HostDirSearch search;
-  return LongFileName(AbsoluteHostPath(path), HostPathRules(), search);
-}
-
 }  // namespace kobanto

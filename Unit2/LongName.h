@@ -21,8 +21,4 @@ std::string LongFileName(const std::string& path, const PathRules& rules, const 
 std::string LongPathOf(const std::string& path, std::size_t rootLength, const PathRules& rules,
                        const DirSearch& search);
 
-// The long form of a host path on the real file system, made absolute against the current folder
-// first, so a relative path typed in a terminal works.
-std::string LongFileName(const std::string& path);
-
 }  // namespace kobanto

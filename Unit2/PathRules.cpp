@@ -1,11 +1,13 @@
 #include "Unit2/PathRules.h"
 
+#include "platform/Text.h"
+
 namespace kobanto {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-class HostRules final : public PathRules {
+class PosixRules final : public PathRules {
  public:
   std::size_t CharLength(std::string_view, std::size_t) const override { return 1; }
   bool IsDelimiter(char c) const override { return c == '/'; }
@@ -16,15 +18,10 @@ class HostRules final : public PathRules {
   std::size_t RootLength(std::string_view path) const override { return Root(path).size(); }
 };
 
-bool IsCp932LeadByte(char c) {
-  auto b = static_cast<unsigned char>(c);
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 class WindowsRules final : public PathRules {
  public:
   std::size_t CharLength(std::string_view path, std::size_t i) const override {
-    return IsCp932LeadByte(path[i]) && i + 1 < path.size() ? 2 : 1;
+    return IsCp932LeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size() ? 2 : 1;
   }
   bool IsDelimiter(char c) const override { return c == '\\' || c == ':'; }
   char Separator() const override { return '\\'; }
@@ -79,8 +76,8 @@ DelimiterAt FindLastDelimiter(std::string_view path, const PathRules& rules) {
 
 }  // namespace
 
-const PathRules& HostPathRules() {
-  static const HostRules rules;
+const PathRules& PosixPathRules() {
+  static const PosixRules rules;
   return rules;
 }
 

@@ -28,9 +28,9 @@ class PathRules {
   virtual std::size_t RootLength(std::string_view path) const = 0;
 };
 
-// The host's paths: "/" separates and roots them; ":" and every other byte are ordinary, and
-// every search is a plain byte scan.
-const PathRules& HostPathRules();
+// POSIX paths: "/" separates and roots them; ":" and every other byte are ordinary, and every
+// search is a plain byte scan.
+const PathRules& PosixPathRules();
 // Windows paths as code page 932 byte strings: "\" and ":" delimit, but never as the trail byte
 // of a double-byte character (lead bytes 0x81-0x9F and 0xE0-0xFC); drive and network roots.
 const PathRules& WindowsPathRules();
@@ -39,32 +39,32 @@ const PathRules& WindowsPathRules();
 bool IsSingleByteAt(const PathRules& rules, std::string_view path, std::size_t i, char c);
 
 // Where the last character of path starts, or npos for the empty path.
-std::size_t LastCharStart(std::string_view path, const PathRules& rules = HostPathRules());
+std::size_t LastCharStart(std::string_view path, const PathRules& rules);
 
 // The position of the last delimiter of path, or npos when it has none.
-std::size_t LastDelimiter(std::string_view path, const PathRules& rules = HostPathRules());
+std::size_t LastDelimiter(std::string_view path, const PathRules& rules);
 
 // The part from the last "." after the last delimiter to the end, the "." included; empty when
 // there is no such ".". For "/photos/dsc0001.JPG" it is ".JPG".
-std::string ExtractFileExt(std::string_view path, const PathRules& rules = HostPathRules());
+std::string ExtractFileExt(std::string_view path, const PathRules& rules);
 
 // The part after the last delimiter, or the whole path when it has none.
-std::string ExtractFileName(std::string_view path, const PathRules& rules = HostPathRules());
+std::string ExtractFileName(std::string_view path, const PathRules& rules);
 
 // The folder above the last component. The delimiter is dropped unless it belongs to a root or
 // follows another delimiter: "C:\Photos\a.jpg" -> "C:\Photos", "C:\Photos" -> "C:\",
 // "\\server\share\a.jpg" -> "\\server\share", "C:a.jpg" -> "C:", "a.jpg" -> "", "/a" -> "/".
-std::string ExtractFileDir(std::string_view path, const PathRules& rules = HostPathRules());
+std::string ExtractFileDir(std::string_view path, const PathRules& rules);
 
 // The root of path (see PathRules::Root).
-std::string ExtractFileDrive(std::string_view path, const PathRules& rules = HostPathRules());
+std::string ExtractFileDrive(std::string_view path, const PathRules& rules);
 
 // path with its single-byte letters a-z made upper case; the bytes of double-byte characters
 // stay as they are, even where a trail byte looks like a letter.
-std::string UpperCaseRoot(std::string_view path, const PathRules& rules = HostPathRules());
+std::string UpperCaseRoot(std::string_view path, const PathRules& rules);
 
 // path unchanged when its last character is the single-byte separator, otherwise path with the
 // separator appended (so the empty path becomes the separator alone).
-std::string AddBackslash(std::string_view path, const PathRules& rules = HostPathRules());
+std::string AddBackslash(std::string_view path, const PathRules& rules);
 
 }  // namespace kobanto

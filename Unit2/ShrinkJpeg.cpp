@@ -8,18 +8,12 @@
 #include "codec/JpegImage.h"
 #include "platform/Profile.h"
 #include "settings/IniFile.h"
-#include "settings/Keys.h"
+#include "settings/SettingsTable.h"
 
 namespace kobanto {
 namespace {
 
-using settings::kImageSection;
-
-constexpr std::int32_t kDefaultQuality = 55;
-constexpr std::int32_t kDefaultWidth = 480;
-constexpr std::int32_t kDefaultHeight = 360;
-constexpr bool kDefaultPercentMode = true;
-constexpr std::int32_t kDefaultPercent = 30;
+using settings::Reader;
 
 // The objects of one shrink. They are released in a fixed order whichever way the shrink ends:
 // the intermediate picture first (if it was made), then the source picture, the output picture
@@ -53,20 +47,19 @@ void ShrinkJpeg(const std::string& source, const std::string& output,
       objects.ini.emplace(settings::SettingsPath(context.exeFolder, settings::kReadName));
 
   // Only the low 8 bits of the quality reach the encoder (300 becomes 44, -1 becomes 255).
-  const std::int32_t quality =
-      ini.ReadInteger(kImageSection, settings::kQualityKey, kDefaultQuality);
+  const std::int32_t quality = ini.Read(settings::kQuality, Reader::kConversion);
   outputPicture.SetCompressionQuality(static_cast<std::uint8_t>(quality & 0xFF));
-  std::int32_t width = ini.ReadInteger(kImageSection, settings::kWidthKey, kDefaultWidth);
-  std::int32_t height = ini.ReadInteger(kImageSection, settings::kHeightKey, kDefaultHeight);
+  std::int32_t width = ini.Read(settings::kWidth, Reader::kConversion);
+  std::int32_t height = ini.Read(settings::kHeight, Reader::kConversion);
 
   sourcePicture.LoadFromFile(source);
   IntermediatePicture& intermediate = objects.intermediate.emplace(context.display);
 
-  if (ini.ReadBool(kImageSection, settings::kPercentModeKey, kDefaultPercentMode)) {
-    width = PercentOf(sourcePicture.Width(),
-                      ini.ReadInteger(kImageSection, settings::kPercentValueKey, kDefaultPercent));
-    height = PercentOf(sourcePicture.Height(),
-                       ini.ReadInteger(kImageSection, settings::kPercentValueKey, kDefaultPercent));
+  if (ini.Read(settings::kPercentMode, Reader::kConversion)) {
+    width =
+        PercentOf(sourcePicture.Width(), ini.Read(settings::kPercentValue, Reader::kConversion));
+    height =
+        PercentOf(sourcePicture.Height(), ini.Read(settings::kPercentValue, Reader::kConversion));
   }
 
   // The intermediate picture is sized (and an impossible size refused) before the source is

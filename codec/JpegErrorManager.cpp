@@ -6,6 +6,7 @@
 
 #include "codec/MessageCodes.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 
 namespace kobanto::jpeg {
 namespace {
@@ -39,7 +40,7 @@ void ThrowLibraryError(int libraryCode) {
   // Both mean the library's work areas did not fit: the second is what the memory manager says
   // when the memory limit we set leaves no room and it would need temporary files.
   if (libraryCode == JERR_OUT_OF_MEMORY || libraryCode == JERR_NO_BACKING_STORE) {
-    throw EOutOfMemory(std::string(msg::kOutOfMemory));
+    throw EOutOfMemory(HostText(msg::kOutOfMemory));
   }
   throw EJPEG(FormatMessage(msg::kJpegError, ShownMessageCode(libraryCode)));
 }

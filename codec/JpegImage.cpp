@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/FileIo.h"
 #include "platform/Profile.h"
+#include "platform/Text.h"
 
 namespace kobanto {
 namespace {
@@ -17,7 +18,7 @@ auto WithMemoryReported(Work&& work) {
   try {
     return work();
   } catch (const std::bad_alloc&) {
-    throw EOutOfMemory(std::string(msg::kOutOfMemory));
+    throw EOutOfMemory(HostText(msg::kOutOfMemory));
   }
 }
 

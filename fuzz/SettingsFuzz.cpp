@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/Cp932.h"
+#include "platform/posix/Cp932.h"
+#include "platform/posix/IniText.h"
 #include "settings/IniFile.h"
-#include "settings/IniText.h"
-#include "settings/Keys.h"
 #include "settings/Settings.h"
+#include "settings/SettingsTable.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reader.WriteString(k.section, k.key, value);
   Check(reader.ReadString(k.section, k.key, "default") == value, "a written value reads back");
   const std::string keyLine = Utf8ToCp932(std::string(k.key) + "=").value() +
-                              settings::ini::QuoteValue(Utf8ToCp932(value).value());
+                              posix::ini::QuoteValue(Utf8ToCp932(value).value());
   CheckOtherLinesKept(before, kobanto::fuzz::ReadFile(file), keyLine);
 
   // The settings window's OK, for one input in four: its eight whole-file updates dominate a

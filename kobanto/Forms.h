@@ -2,13 +2,12 @@
 
 namespace kobanto {
 
-class Tsetting;
-class Thenkan;
+class TForm;
 
 // The program-wide references to the two windows, each set as soon as its creation begins.
 struct Forms {
-  Tsetting* setting = nullptr;
-  Thenkan* henkan = nullptr;
+  TForm* setting = nullptr;
+  TForm* henkan = nullptr;
 };
 
 }  // namespace kobanto

@@ -1,29 +1,31 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
+#include "Unit1/Tsetting.h"
+#include "Unit2/Batch.h"
+#include "Unit2/Thenkan.h"
 #include "kobanto/Forms.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
 #include "platform/ErrorReport.h"
 #include "platform/FolderChooser.h"
-#include "platform/ProcessLauncher.h"
-#include "platform/QtDisplay.h"
 
 namespace kobanto {
 
-// What start-up learnt before the QApplication existed, and the host facilities the windows use.
-// Tests replace the report, the launcher, the chooser and, for the frame alone, the batch.
+// What start-up learnt before the windows existed, the host facilities the windows use, and the
+// front end that shows them. Tests replace the report, the launcher, the chooser and, for the
+// frame alone, the batch.
 struct StartupContext {
   const CommandLine& commandLine;
-  std::string exeFolder;
-  DisplayInfo display;
-  ProcessLauncher& launcher;
+  BatchContext batchContext;
   FolderChooser& chooser;
-  ErrorReport* report = nullptr;  // empty: a message box with a display, standard error without
-  std::function<bool()> batch;    // empty: the conversion batch
+  ErrorReport& report;
+  MessageLoop& loop;
+  Tsetting::ViewFactory settingsView;
+  Thenkan::WindowFactory completionWindow;
+  std::function<bool()> batch;  // empty: the conversion batch
 };
 
 // The start-up sequence: the title, the settings window (the main window), the completion window
@@ -45,7 +47,6 @@ class Startup {
   bool RunBatch();
 
   StartupContext context_;
-  std::unique_ptr<ErrorReport> ownReport_;
   Application application_;
   Forms forms_;
 };

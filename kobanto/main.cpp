@@ -3,13 +3,22 @@
 #include <QApplication>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
+#include "Unit2/PathRules.h"
 #include "kobanto/Startup.h"
 #include "platform/CommandLine.h"
 #include "platform/ExeFolder.h"
 #include "platform/Profile.h"
-#include "platform/QtDisplay.h"
-#include "platform/QtFolderChooser.h"
+#include "platform/posix/DirSearch.h"
+#include "platform/posix/ProcessLauncher.h"
+#include "platform/posix/StandardErrorReport.h"
+#include "qt/CompletionWindow.h"
+#include "qt/MessageBoxReport.h"
+#include "qt/QtDisplay.h"
+#include "qt/QtFolderChooser.h"
+#include "qt/QtMessageLoop.h"
+#include "qt/SettingsWindow.h"
 
 namespace {
 
@@ -18,6 +27,7 @@ constexpr char kNeedsDisplay[] = "設定画面を表示するにはディスプ�
 }  // namespace
 
 int main(int argc, char** argv) {
+  using namespace kobanto;
   KOBANTO_PROFILE_MARK("main");
   // Every picture of a batch takes and frees buffers of about the same sizes (the source file, the
   // decoded picture, the shrunk copies): keep them all in the heap, and keep what is freed there
@@ -30,25 +40,40 @@ int main(int argc, char** argv) {
 
   // Our arguments are paths: read them before Qt sees argv, and give Qt only the program name,
   // so that an argument such as "-style" or "-reverse" stays a path.
-  const kobanto::CommandLine commandLine = kobanto::CommandLine::FromArgv(argc, argv);
-  const std::string exeFolder = kobanto::ExecutableFolder();
+  const CommandLine commandLine = CommandLine::FromArgv(argc, argv);
 
-  kobanto::PrepareQtPlatform();
+  qt::PrepareQtPlatform();
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QApplication qtApplication(qtArgc, qtArgv);
   qtApplication.setQuitOnLastWindowClosed(false);
   KOBANTO_PROFILE_MARK("qapplication");
-  const kobanto::DisplayInfo display = kobanto::DetectDisplay();
+  const qt::DisplayInfo display = qt::DetectDisplay();
 
   if (!display.present && commandLine.ParamCount() == 0) {
     std::fputs(kNeedsDisplay, stderr);
     return 2;
   }
 
-  kobanto::DetachedProcessLauncher launcher;
-  kobanto::QtFolderChooser chooser;
-  kobanto::Startup startup({commandLine, exeFolder, display, launcher, chooser, nullptr, {}});
+  qt::QtMessageLoop loop;
+  std::unique_ptr<ErrorReport> report;
+  if (display.present) {
+    report = std::make_unique<qt::MessageBoxReport>(QStringLiteral("Kobanto"));
+  } else {
+    report = std::make_unique<posix::StandardErrorReport>(loop);
+  }
+  posix::DetachedProcessLauncher launcher;
+  const posix::PosixDirSearch search;
+  qt::QtFolderChooser chooser;
+  Startup startup(
+      {commandLine,
+       BatchContext{ExecutableFolder(), display.format, launcher, PosixPathRules(), search},
+       chooser,
+       *report,
+       loop,
+       &qt::SettingsWindow::Make,
+       &qt::CompletionWindow::Make,
+       {}});
   startup.CreateWindows();
   return startup.Run();
 }

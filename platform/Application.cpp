@@ -1,12 +1,22 @@
 #include "platform/Application.h"
 
-#include <QApplication>
-#include <QMetaObject>
 #include <new>
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
 
 namespace kobanto {
+
+void TForm::Close() {
+  CloseAction action = CloseAction::caHide;
+  application_.Guard([&] { FormClose(action); });
+  if (action == CloseAction::caNone) return;
+  if (application_.MainForm() == this) {
+    application_.Terminate();
+  } else {
+    Window().HideWindow();
+  }
+}
 
 Application::~Application() {
   // Windows go in reverse order of creation; no close handler runs as the program ends.
@@ -14,15 +24,8 @@ Application::~Application() {
 }
 
 int Application::Run() {
-  if (showMainForm_ && mainForm_) mainForm_->show();
-  return QApplication::exec();
-}
-
-void Application::Terminate() {
-  // exit(0) rather than quit(): quit() would send every window a close event first, which would
-  // run close handlers again as the program ends.
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  if (showMainForm_ && mainForm_) mainForm_->Window().ShowWindow();
+  return loop_.Run();
 }
 
 void Application::Guard(const std::function<void()>& handler) {
@@ -31,7 +34,7 @@ void Application::Guard(const std::function<void()>& handler) {
   } catch (const Exception& e) {
     report_.Show(e.Message());
   } catch (const std::bad_alloc&) {
-    report_.Show(std::string(msg::kOutOfMemory));
+    report_.Show(HostText(msg::kOutOfMemory));
   } catch (const std::exception& e) {
     report_.Show(e.what());
   }

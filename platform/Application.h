@@ -1,39 +1,89 @@
 #pragma once
 
-#include <QString>
 #include <functional>
 #include <memory>
-#include <utility>
+#include <string>
 #include <vector>
 
 #include "platform/ErrorReport.h"
-#include "platform/Form.h"
 
+// The application object and the forms, the part of them that every toolkit shares: the main
+// window, the show-main-window flag, the close chain, and the error report that guards every
+// handler. A front end supplies the message loop and each form's window.
 namespace kobanto {
 
-// The application object: the title, the windows with the main window among them, the
-// show-main-window flag, the message loop and the error report that guards every handler.
+// What a close handler may do with the window being closed.
+enum class CloseAction { caNone, caHide };
+
+// The toolkit's side of a window.
+class FormWindow {
+ public:
+  virtual ~FormWindow() = default;
+  virtual void ShowWindow() = 0;
+  virtual void HideWindow() = 0;
+  virtual bool WindowVisible() const = 0;
+};
+
+// The toolkit's message loop.
+class MessageLoop {
+ public:
+  virtual ~MessageLoop() = default;
+  // Takes and dispatches messages until the quit request; returns its exit status.
+  virtual int Run() = 0;
+  // Posts the quit request with an exit status; the loop takes it once it runs.
+  virtual void PostQuit(int status) = 0;
+};
+
+class Application;
+
+// A window of the program: its handlers, and the close that runs its close handler and then
+// either ends the program (the main window) or hides the window.
+class TForm {
+ public:
+  explicit TForm(Application& application) : application_(application) {}
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+  virtual ~TForm() = default;
+
+  // The creation handler, run once inside the error report as the window is created.
+  virtual void FormCreate() {}
+
+  // Closes the window, by the program or by the window's close box: the close handler runs with
+  // the action set to hide; the main window then posts the quit request, any other is hidden.
+  void Close();
+
+  virtual FormWindow& Window() const = 0;
+  Application& App() const { return application_; }
+
+ protected:
+  // The close handler; most windows have none.
+  virtual void FormClose(CloseAction& /*action*/) {}
+
+ private:
+  Application& application_;
+};
+
 class Application {
  public:
-  explicit Application(ErrorReport& report) : report_(report) {}
+  Application(ErrorReport& report, MessageLoop& loop) : report_(report), loop_(loop) {}
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
   ~Application();
 
-  void SetTitle(QString title) { title_ = std::move(title); }
-  const QString& Title() const { return title_; }
+  void SetTitle(std::string title) { title_ = std::move(title); }
+  const std::string& Title() const { return title_; }
 
-  // Creates a window; the first one created becomes the main window. The reference is set before
-  // the creation handler runs, so the handler may already use it. An error escaping the handler
-  // is reported and the creation completes normally.
-  template <class Form, class... Args>
-  Form& CreateForm(Form*& reference, Args&&... args) {
-    auto form = std::make_unique<Form>(*this, std::forward<Args>(args)...);
+  // Takes a window being created: sets its program-wide reference, makes the first one the main
+  // window, then runs its creation handler. An error escaping the handler is reported and the
+  // creation completes normally.
+  template <class Form>
+  Form& CreateForm(TForm*& reference, std::unique_ptr<Form> form) {
+    Form& created = *form;
     reference = form.get();
     if (!mainForm_) mainForm_ = form.get();
     forms_.push_back(std::move(form));
-    Guard([&] { reference->FormCreate(); });
-    return *reference;
+    Guard([&] { created.FormCreate(); });
+    return created;
   }
 
   TForm* MainForm() const { return mainForm_; }
@@ -45,7 +95,7 @@ class Application {
   int Run();
 
   // Posts the quit request; the message loop takes it once it runs.
-  void Terminate();
+  void Terminate() { loop_.PostQuit(0); }
 
   // Runs a handler; an error that escapes it is shown by the error report and the rest of the
   // handler is skipped.
@@ -53,7 +103,8 @@ class Application {
 
  private:
   ErrorReport& report_;
-  QString title_;
+  MessageLoop& loop_;
+  std::string title_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   bool showMainForm_ = true;

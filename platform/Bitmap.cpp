@@ -1,12 +1,11 @@
 #include "platform/Bitmap.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <new>
 
 #include "platform/Errors.h"
+#include "platform/Memory.h"
+#include "platform/Text.h"
 
 namespace kobanto {
 namespace {
@@ -14,37 +13,20 @@ namespace {
 // Pixel memory of at least this size is faulted in by one call as it is allocated. Every pixel of
 // a bitmap is written soon after (by the decoder, the white fill or a copy), and taking the tens of
 // thousands of page faults of a photograph one by one, in the middle of the decoder's work, costs
-// about half as much again as having the kernel fill all the pages in one go.
+// about half as much again as having the system fill all the pages in one go.
 constexpr std::uint64_t kPrefaultFrom = std::uint64_t{1} << 20;
 
-// Memory the heap hands out again (the program keeps freed memory for the next picture) is
-// resident already, and asking for it anyway costs a walk over all its pages; the heap grows
-// upwards, so a resident last page stands for the block. Where the kernel cannot prefault (before
-// Linux 5.14) the pages come one by one as before.
-void Prefault(std::uint8_t* pixels, std::size_t bytes) {
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto start = reinterpret_cast<std::uintptr_t>(pixels);
-  const std::uintptr_t first = (start + page - 1) / page * page;
-  const std::uintptr_t last = (start + bytes) / page * page;
-  if (first >= last) return;
-  unsigned char resident = 0;
-  if (::mincore(reinterpret_cast<void*>(last - page), page, &resident) == 0 && (resident & 1)) {
-    return;
-  }
-  (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-}
-
 std::unique_ptr<std::uint8_t[]> AllocatePixels(int width, int height, PixelFormat format) {
-  if (width < 0 || height < 0) throw EOutOfResources(std::string(msg::kInvalidParameter));
+  if (width < 0 || height < 0) throw EOutOfResources(HostText(msg::kInvalidParameter));
   std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * BytesPerPixel(format);
-  if (bytes > Bitmap::kMaxPixelBytes) throw EOutOfResources(std::string(msg::kOutOfResources));
+  if (bytes > Bitmap::kMaxPixelBytes) throw EOutOfResources(HostText(msg::kOutOfResources));
   if (bytes == 0) return nullptr;
   try {
     auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
-    if (bytes >= kPrefaultFrom) Prefault(pixels.get(), bytes);
+    if (bytes >= kPrefaultFrom) PrefaultPages(pixels.get(), bytes);
     return pixels;
   } catch (const std::bad_alloc&) {
-    throw EOutOfResources(std::string(msg::kOutOfResources));
+    throw EOutOfResources(HostText(msg::kOutOfResources));
   }
 }
 

@@ -1,9 +1,11 @@
 #include "platform/Errors.h"
 
+#include "platform/Text.h"
+
 namespace kobanto {
 
 std::string FormatMessage(std::string_view pattern, std::string_view value) {
-  std::string out(pattern);
+  std::string out = HostText(pattern);
   for (std::string_view placeholder : {"%s", "%d"}) {
     if (auto at = out.find(placeholder); at != std::string::npos) {
       out.replace(at, placeholder.size(), value);

@@ -6,8 +6,8 @@
 
 namespace kobanto {
 
-// Every failure the program reports is one of these. The message is the user-facing text,
-// UTF-8, exactly as the error report shows it (before its "." rule).
+// Every failure the program reports is one of these. The message is the user-facing text in host
+// text (platform/Text.h), exactly as the error report shows it (before its "." rule).
 class Exception : public std::exception {
  public:
   explicit Exception(std::string message) : message_(std::move(message)) {}
@@ -54,7 +54,8 @@ class EIniFileException : public Exception {
   using Exception::Exception;
 };
 
-// The program's own messages. "%s" stands for a path or a folder, "%d" for a number.
+// The program's own messages, in its own text (HostText gives the host's). "%s" stands for a path
+// or a folder, "%d" for a number.
 namespace msg {
 inline constexpr std::string_view kFileOpen = "ファイル %s は開けません";
 inline constexpr std::string_view kFileCreate = "ファイル %s を作成できません";
@@ -73,7 +74,7 @@ inline constexpr std::string_view kSaveFolderUnreadable =
     "設定ファイルの保存先フォルダを読めません";
 }  // namespace msg
 
-// Replaces the first "%s" or "%d" of pattern by value.
+// The host text of pattern with its first "%s" or "%d" replaced by value (host text).
 std::string FormatMessage(std::string_view pattern, std::string_view value);
 std::string FormatMessage(std::string_view pattern, long long value);
 

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QString>
 #include <optional>
 #include <string>
 
-class QWidget;
+#include "platform/Application.h"
 
 namespace kobanto {
 
-// Lets the user pick an existing folder. Gives its full path, or nothing when the user cancels.
-// Tests answer it themselves instead of showing a dialog.
+// Lets the user pick an existing folder in a modal dialog placed over the window `over`, with
+// title (host text) as its caption. Gives the folder's full path as host text, or nothing when
+// the user cancels. Tests answer it themselves instead of showing a dialog.
 class FolderChooser {
  public:
   virtual ~FolderChooser() = default;
-  virtual std::optional<std::string> Choose(QWidget* over, const QString& title) = 0;
+  virtual std::optional<std::string> Choose(FormWindow& over, const std::string& title) = 0;
 };
 
 }  // namespace kobanto

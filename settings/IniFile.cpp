@@ -1,31 +1,16 @@
 #include "settings/IniFile.h"
 
-#include "platform/Cp932.h"
 #include "platform/Errors.h"
-#include "platform/FileIo.h"
-#include "settings/FileLookup.h"
-#include "settings/IniText.h"
-#include "settings/SafeWrite.h"
+#include "platform/PrivateProfile.h"
+#include "platform/Text.h"
+#include "settings/NumberText.h"
 
 namespace kobanto::settings {
 namespace {
 
-// The most of a value that is read, as the Windows reader's 2048-byte buffer holds it.
-constexpr std::size_t kMaxValueBytes = 2047;
-
-std::optional<std::string> FileText(const std::string& path) {
-  auto found = FindSettingsFile(path);
-  if (!found) return std::nullopt;
-  try {
-    auto bytes = ReadWholeFile(*found);
-    return std::string(bytes.begin(), bytes.end());
-  } catch (const Exception&) {
-    return std::nullopt;  // an unreadable file reads as no file
-  }
-}
-
-bool HoldsLineEnd(std::string_view text) {
-  return text.find_first_of("\r\n") != std::string_view::npos;
+template <class T>
+T ReaderDefault(T windowDefault, std::optional<T> conversionDefault, Reader reader) {
+  return reader == Reader::kWindow ? windowDefault : conversionDefault.value_or(windowDefault);
 }
 
 }  // namespace
@@ -34,7 +19,7 @@ std::string SettingsPath(const std::string& exeFolder, std::string_view nameForm
   return exeFolder + std::string(nameForm);
 }
 
-bool SettingsFileExists(const std::string& path) { return FindSettingsFile(path).has_value(); }
+bool SettingsFileExists(const std::string& path) { return ProfileFileExists(path); }
 
 TIniFile::TIniFile(std::string path) : path_(std::move(path)) {}
 
@@ -42,48 +27,50 @@ TIniFile::~TIniFile() = default;
 
 std::optional<std::string> TIniFile::RawValue(std::string_view section,
                                               std::string_view key) const {
-  auto sectionBytes = Utf8ToCp932(section);
-  auto keyBytes = Utf8ToCp932(key);
-  if (!sectionBytes || !keyBytes) return std::nullopt;
-  auto text = FileText(path_);
-  if (!text) return std::nullopt;
-  auto value = ini::FindValue(*text, *sectionBytes, *keyBytes);
-  if (value && value->size() > kMaxValueBytes) value->resize(kMaxValueBytes);
-  return value;
+  auto sectionText = SettingsTextOf(section);
+  auto keyText = SettingsTextOf(key);
+  if (!sectionText || !keyText) return std::nullopt;
+  return ReadProfileString(path_, *sectionText, *keyText);
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  const std::string& def) const {
   auto raw = RawValue(section, key);
-  return raw ? Cp932ToUtf8Lossy(*raw) : def;
+  return raw ? HostTextFromSettingsLossy(*raw) : def;
 }
 
 std::optional<std::string> TIniFile::ReadStringExact(std::string_view section, std::string_view key,
                                                      const std::string& def) const {
   auto raw = RawValue(section, key);
-  return raw ? Cp932ToUtf8(*raw) : def;
+  return raw ? HostTextFromSettings(*raw) : def;
 }
 
 std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
                                    std::int32_t def) const {
-  return ini::ParseNumber(RawValue(section, key).value_or("")).value_or(def);
+  return ParseNumber(RawValue(section, key).value_or("")).value_or(def);
 }
 
 bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
   return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
+std::int32_t TIniFile::Read(const NumberSetting& setting, Reader reader) const {
+  return ReadInteger(setting.section, setting.key,
+                     ReaderDefault(setting.windowDefault, setting.conversionDefault, reader));
+}
+
+bool TIniFile::Read(const FlagSetting& setting, Reader reader) const {
+  return ReadBool(setting.section, setting.key,
+                  ReaderDefault(setting.windowDefault, setting.conversionDefault, reader));
+}
+
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  auto sectionBytes = Utf8ToCp932Exact(section);
-  auto keyBytes = Utf8ToCp932Exact(key);
-  auto valueBytes = Utf8ToCp932Exact(value);
-  // A line end inside a name or value would split it into lines of its own.
-  if (!sectionBytes || !keyBytes || !valueBytes || HoldsLineEnd(section) || HoldsLineEnd(key) ||
-      HoldsLineEnd(value) ||
-      !UpdateWholeFile(SettingsFileForWriting(path_), [&](std::string_view text) {
-        return ini::SetValue(text, *sectionBytes, *keyBytes, ini::QuoteValue(*valueBytes));
-      })) {
-    throw EIniFileException(FormatMessage(msg::kIniWrite, path_));
+  auto sectionText = SettingsTextOf(section);
+  auto keyText = SettingsTextOf(key);
+  auto valueText = SettingsTextFromHost(value);
+  if (!sectionText || !keyText || !valueText ||
+      !WriteProfileString(path_, *sectionText, *keyText, *valueText)) {
+    ThrowWriteError();
   }
 }
 
@@ -96,7 +83,11 @@ void TIniFile::WriteBool(std::string_view section, std::string_view key, bool va
 }
 
 void TIniFile::UpdateFile() {
-  // Each write has already reached the disk as a whole-file update; nothing is held back.
+  if (!FlushProfile(path_)) ThrowWriteError();
+}
+
+void TIniFile::ThrowWriteError() const {
+  throw EIniFileException(FormatMessage(msg::kIniWrite, path_));
 }
 
 }  // namespace kobanto::settings

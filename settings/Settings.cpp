@@ -1,23 +1,17 @@
 #include "settings/Settings.h"
 
-#include "platform/Cp932.h"
 #include "platform/Errors.h"
+#include "platform/PrivateProfile.h"
+#include "platform/Text.h"
 #include "settings/IniFile.h"
-#include "settings/Keys.h"
 
 namespace kobanto::settings {
-namespace {
-
-// A reader takes at most this many bytes of a value; a longer folder would come back cut short
-// and name another folder.
-constexpr std::size_t kMaxStoredBytes = 2047;
-
-}  // namespace
 
 bool CanStoreSaveFolder(const std::string& folder) {
   if (folder.find_first_of("\r\n") != std::string::npos) return false;
-  auto stored = Utf8ToCp932Exact(folder);
-  return stored && stored->size() <= kMaxStoredBytes;
+  // A longer folder would come back cut short and name another folder.
+  auto stored = SettingsTextFromHost(folder);
+  return stored && stored->size() <= kMaxProfileValueBytes;
 }
 
 void FullWrite(const std::string& exeFolder, const SettingsValues& values) {
@@ -25,14 +19,14 @@ void FullWrite(const std::string& exeFolder, const SettingsValues& values) {
     throw EIniFileException(FormatMessage(msg::kSaveFolderNotStorable, values.saveFolder));
   }
   TIniFile ini(SettingsPath(exeFolder, kWriteName));
-  ini.WriteBool(kImageSection, kPercentModeKey, values.percentMode);
-  ini.WriteBool(kImageSection, kPixelModeKey, values.pixelMode);
-  ini.WriteInteger(kImageSection, kPercentValueKey, values.percentValue);
-  ini.WriteInteger(kImageSection, kWidthKey, values.width);
-  ini.WriteInteger(kImageSection, kHeightKey, values.height);
-  ini.WriteInteger(kImageSection, kQualityKey, values.quality);
-  ini.WriteString(kImageSection, kSaveFolderKey, values.saveFolder);
-  ini.WriteBool(kOptionsSection, kAttachMailKey, values.attachMail);
+  ini.WriteBool(kPercentMode.section, kPercentMode.key, values.percentMode);
+  ini.WriteBool(kPixelMode.section, kPixelMode.key, values.pixelMode);
+  ini.WriteInteger(kPercentValue.section, kPercentValue.key, values.percentValue);
+  ini.WriteInteger(kWidth.section, kWidth.key, values.width);
+  ini.WriteInteger(kHeight.section, kHeight.key, values.height);
+  ini.WriteInteger(kQuality.section, kQuality.key, values.quality);
+  ini.WriteString(kSaveFolder.section, kSaveFolder.key, values.saveFolder);
+  ini.WriteBool(kAttachMail.section, kAttachMail.key, values.attachMail);
   ini.UpdateFile();
 }
 

@@ -3,23 +3,26 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/SettingsTable.h"
+
 namespace kobanto::settings {
 
-// The eight values of the full write, in the order they are written.
+// The eight values of the full write, in the order they are written; a new value holds the
+// settings window's defaults, the save folder apart.
 struct SettingsValues {
-  bool percentMode = true;
-  bool pixelMode = false;
-  std::int32_t percentValue = 30;
-  std::int32_t width = 480;
-  std::int32_t height = 360;
-  std::int32_t quality = 55;
+  bool percentMode = kPercentMode.windowDefault;
+  bool pixelMode = kPixelMode.windowDefault;
+  std::int32_t percentValue = kPercentValue.windowDefault;
+  std::int32_t width = kWidth.windowDefault;
+  std::int32_t height = kHeight.windowDefault;
+  std::int32_t quality = kQuality.windowDefault;
   std::string saveFolder;
-  bool attachMail = false;
+  bool attachMail = kAttachMail.windowDefault;
 };
 
-// True when the folder can be stored in the settings file and read back as the same text: it
-// converts to code page 932 and back unchanged, holds no line end, and its stored form fits in
-// the 2047 bytes a reader takes.
+// True when the folder can be stored in the settings file and read back as the same text: code
+// page 932 holds it exactly, it holds no line end, and its stored form fits in the bytes a reader
+// takes.
 bool CanStoreSaveFolder(const std::string& folder);
 
 // Writes all eight values into "kobanto.ini" in the executable folder, then flushes. A save folder

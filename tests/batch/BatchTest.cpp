@@ -10,8 +10,9 @@
 #include <functional>
 
 #include "Unit2/MailHandoff.h"
-#include "platform/Cp932.h"
 #include "platform/Errors.h"
+#include "platform/posix/Cp932.h"
+#include "platform/posix/DirSearch.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/JpegMaker.h"
 #include "tests/support/TempDir.h"
@@ -49,12 +50,13 @@ class BatchTest : public test::TempDirTest {
 
   bool Run(std::vector<std::string> args) {
     return RunBatch(Arguments(std::move(args)),
-                    BatchContext{Folder(), DisplayFormat{32}, launcher});
+                    BatchContext{Folder(), DisplayFormat{32}, launcher, PosixPathRules(), search});
   }
 
   std::string Out(const std::string& name) { return Path("out/" + name); }
 
   test::RecordingLauncher launcher;
+  const posix::PosixDirSearch search;
 };
 
 TEST_F(BatchTest, WithoutArgumentsNothingIsOpenedAndTheWindowStays) {
@@ -77,84 +79,92 @@ TEST_F(BatchTest, ConvertsPicturesAndHandsEveryArgumentToTheCompanionInOrder) {
   EXPECT_EQ(test::ReadText(Path("in/notes.txt")), "notes");
 }
 
-TEST_F(BatchTest, TheListHoldsOneEntryPerArgument) {
-  struct Case {
-    const char* what;
-    std::function<std::vector<std::string>(BatchTest&)> args;
-    std::function<std::vector<std::string>(BatchTest&)> entries;
-    std::vector<std::string> outputs;  // files in the save folder afterwards
-  } cases[] = {
-      {"other extensions pass unconverted",
-       [](BatchTest& t) {
-         for (auto n : {"p.jpeg", "p.Jpg", "p.JPEG", "p.png", "p.jpe"}) t.Picture(n);
-         return std::vector<std::string>{t.Path("in/p.jpeg"), t.Path("in/p.Jpg"),
-                                         t.Path("in/p.JPEG"), t.Path("in/p.png"),
-                                         t.Path("in/p.jpe")};
-       },
-       [](BatchTest& t) {
-         return std::vector<std::string>{t.Path("in/p.jpeg"), t.Path("in/p.Jpg"),
-                                         t.Path("in/p.JPEG"), t.Path("in/p.png"),
-                                         t.Path("in/p.jpe")};
-       },
-       {}},
-      {"the same picture twice is converted and listed twice",
-       [](BatchTest& t) {
-         auto a = t.Picture("a.jpg");
-         return std::vector<std::string>{a, a};
-       },
-       [](BatchTest& t) {
-         return std::vector<std::string>{t.Out("S_a.jpg"), t.Out("S_a.jpg")};
-       },
-       {"S_a.jpg"}},
-      {"an earlier output gets a second prefix",
-       [](BatchTest& t) { return std::vector<std::string>{t.Picture("S_a.jpg")}; },
-       [](BatchTest& t) { return std::vector<std::string>{t.Out("S_S_a.jpg")}; },
-       {"S_S_a.jpg"}},
-      {"a missing document leaves an empty entry",
-       [](BatchTest& t) {
-         return std::vector<std::string>{t.Picture("a.jpg"), t.Path("in/missing.txt"),
-                                         t.Picture("b.jpg")};
-       },
-       [](BatchTest& t) {
-         return std::vector<std::string>{t.Out("S_a.jpg"), "", t.Out("S_b.jpg")};
-       },
-       {"S_a.jpg", "S_b.jpg"}},
-      {"a picture behind a symbolic link keeps the link's name",
-       [](BatchTest& t) {
-         EXPECT_EQ(::symlink(t.Picture("a.jpg").c_str(), t.Path("in/link.jpg").c_str()), 0);
-         return std::vector<std::string>{t.Path("in/link.jpg")};
-       },
-       [](BatchTest& t) { return std::vector<std::string>{t.Out("S_link.jpg")}; },
-       {"S_link.jpg"}},
-      {"a relative argument is made absolute",
-       [](BatchTest& t) {
-         t.Picture("r.jpg");
-         EXPECT_EQ(::chdir(t.Path("in").c_str()), 0);
-         return std::vector<std::string>{"r.jpg"};
-       },
-       [](BatchTest& t) { return std::vector<std::string>{t.Out("S_r.jpg")}; },
-       {"S_r.jpg"}},
-  };
-  const std::string cwd = std::filesystem::current_path().string();
-  for (auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(Path("out"));
-    std::filesystem::remove_all(Path("in"));
-    SetUp();
-    launcher.launches.clear();
-    WriteSettings(Path("out"), true);
-    auto args = c.args(*this);
-    EXPECT_TRUE(Run(args));
-    std::filesystem::current_path(cwd);
-    ASSERT_EQ(launcher.launches.size(), 1u);
-    EXPECT_EQ(launcher.launches[0].argument, BuildAttachmentString(c.entries(*this)));
-    std::vector<std::string> outputs;
-    for (const auto& e : std::filesystem::directory_iterator(Path("out")))
-      outputs.push_back(e.path().filename().string());
-    std::sort(outputs.begin(), outputs.end());
-    EXPECT_EQ(outputs, c.outputs);
-  }
+// One row of the list table: the arguments a test makes, the list entries they must give, and
+// the files in the save folder afterwards.
+struct ListCase {
+  const char* name;
+  std::function<std::vector<std::string>(BatchTest&)> args;
+  std::function<std::vector<std::string>(BatchTest&)> entries;
+  std::vector<std::string> outputs;
+};
+
+void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
+
+class BatchListTest : public BatchTest, public ::testing::WithParamInterface<ListCase> {
+ protected:
+  void TearDown() override { std::filesystem::current_path(cwd_); }
+
+  const std::filesystem::path cwd_ = std::filesystem::current_path();
+};
+
+TEST_P(BatchListTest, TheListHoldsOneEntryPerArgument) {
+  const ListCase& c = GetParam();
+  WriteSettings(Path("out"), true);
+  auto args = c.args(*this);
+  EXPECT_TRUE(Run(args));
+  std::filesystem::current_path(cwd_);
+  ASSERT_EQ(launcher.launches.size(), 1u);
+  EXPECT_EQ(launcher.launches[0].argument, BuildAttachmentString(c.entries(*this)));
+  std::vector<std::string> outputs;
+  for (const auto& e : std::filesystem::directory_iterator(Path("out")))
+    outputs.push_back(e.path().filename().string());
+  std::sort(outputs.begin(), outputs.end());
+  EXPECT_EQ(outputs, c.outputs);
 }
+
+const ListCase kListCases[] = {
+    {"OtherExtensionsPassUnconverted",
+     [](BatchTest& t) {
+       for (auto n : {"p.jpeg", "p.Jpg", "p.JPEG", "p.png", "p.jpe"}) t.Picture(n);
+       return std::vector<std::string>{t.Path("in/p.jpeg"), t.Path("in/p.Jpg"), t.Path("in/p.JPEG"),
+                                       t.Path("in/p.png"), t.Path("in/p.jpe")};
+     },
+     [](BatchTest& t) {
+       return std::vector<std::string>{t.Path("in/p.jpeg"), t.Path("in/p.Jpg"), t.Path("in/p.JPEG"),
+                                       t.Path("in/p.png"), t.Path("in/p.jpe")};
+     },
+     {}},
+    {"TheSamePictureTwiceIsConvertedAndListedTwice",
+     [](BatchTest& t) {
+       auto a = t.Picture("a.jpg");
+       return std::vector<std::string>{a, a};
+     },
+     [](BatchTest& t) {
+       return std::vector<std::string>{t.Out("S_a.jpg"), t.Out("S_a.jpg")};
+     },
+     {"S_a.jpg"}},
+    {"AnEarlierOutputGetsASecondPrefix",
+     [](BatchTest& t) { return std::vector<std::string>{t.Picture("S_a.jpg")}; },
+     [](BatchTest& t) { return std::vector<std::string>{t.Out("S_S_a.jpg")}; },
+     {"S_S_a.jpg"}},
+    {"AMissingDocumentLeavesAnEmptyEntry",
+     [](BatchTest& t) {
+       return std::vector<std::string>{t.Picture("a.jpg"), t.Path("in/missing.txt"),
+                                       t.Picture("b.jpg")};
+     },
+     [](BatchTest& t) {
+       return std::vector<std::string>{t.Out("S_a.jpg"), "", t.Out("S_b.jpg")};
+     },
+     {"S_a.jpg", "S_b.jpg"}},
+    {"APictureBehindASymbolicLinkKeepsTheLinksName",
+     [](BatchTest& t) {
+       EXPECT_EQ(::symlink(t.Picture("a.jpg").c_str(), t.Path("in/link.jpg").c_str()), 0);
+       return std::vector<std::string>{t.Path("in/link.jpg")};
+     },
+     [](BatchTest& t) { return std::vector<std::string>{t.Out("S_link.jpg")}; },
+     {"S_link.jpg"}},
+    {"ARelativeArgumentIsMadeAbsolute",
+     [](BatchTest& t) {
+       t.Picture("r.jpg");
+       EXPECT_EQ(::chdir(t.Path("in").c_str()), 0);
+       return std::vector<std::string>{"r.jpg"};
+     },
+     [](BatchTest& t) { return std::vector<std::string>{t.Out("S_r.jpg")}; },
+     {"S_r.jpg"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Arguments, BatchListTest, ::testing::ValuesIn(kListCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchTest, TheSaveFolderIsUsedExactlyAsRead) {
   WriteSettings(Path("out") + "/", true);

@@ -10,7 +10,7 @@
 #include "Unit2/MailHandoff.h"
 #include "companion/AttachmentSplit.h"
 #include "platform/Errors.h"
-#include "platform/UniqueFd.h"
+#include "platform/posix/UniqueFd.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/Unprivileged.h"
 
@@ -200,7 +200,7 @@ TEST_F(FileNamesTest, AFifoOrADeviceAtTheOutputNameIsTheCreateError) {
   ASSERT_EQ(::mkfifo(Path("out/S_read.jpg").c_str(), 0666), 0);
   MakeNullDevice(Path("out/S_null.jpg"));
   // A reader on the second FIFO, so that opening it for writing would succeed.
-  UniqueFd reader(::open(Path("out/S_read.jpg").c_str(), O_RDONLY | O_NONBLOCK));
+  posix::UniqueFd reader(::open(Path("out/S_read.jpg").c_str(), O_RDONLY | O_NONBLOCK));
   ASSERT_TRUE(reader.Valid());
   for (std::string name : {"lonely.jpg", "read.jpg", "null.jpg"}) {
     Watch(Path("out/S_" + name));

@@ -7,8 +7,8 @@
 
 #include <random>
 
-#include "platform/Cp932.h"
 #include "platform/Errors.h"
+#include "platform/posix/Cp932.h"
 #include "settings/Settings.h"
 #include "tests/support/ProgramFixture.h"
 

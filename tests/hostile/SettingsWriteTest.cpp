@@ -12,10 +12,10 @@
 #include <random>
 #include <thread>
 
-#include "platform/Cp932.h"
 #include "platform/Errors.h"
+#include "platform/posix/Cp932.h"
 #include "settings/IniFile.h"
-#include "settings/Keys.h"
+#include "settings/SettingsTable.h"
 #include "tests/hostile/SettingsWriterProtocol.h"
 #include "tests/support/ProgramFixture.h"
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Unit2/MailHandoff.h"
+#include "platform/posix/ProcessLauncher.h"
 #include "tests/support/TempDir.h"
 
 namespace kobanto {
@@ -49,7 +50,7 @@ class RealLauncher : public test::TempDirTest {
 
 TEST_F(RealLauncher, HandsTheStringToADetachedCompanionWithoutWaiting) {
   InstallCompanion();
-  DetachedProcessLauncher launcher;
+  posix::DetachedProcessLauncher launcher;
   MailHandoff({"/out/S_写真 1.jpg", "", "/docs/a,\"b\".doc"}, Folder(), launcher);
 
   // Launch has returned while the companion still waits: it was not waited for, and the
@@ -69,7 +70,7 @@ TEST_F(RealLauncher, HandsTheStringToADetachedCompanionWithoutWaiting) {
 }
 
 TEST_F(RealLauncher, AMissingCompanionIsNotReported) {
-  DetachedProcessLauncher launcher;
+  posix::DetachedProcessLauncher launcher;
   EXPECT_NO_THROW(launcher.Launch(Path("SendTo.exe"), "a"));
   EXPECT_NO_THROW(launcher.Launch(Path("missing-folder/SendTo.exe"), ""));
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);

@@ -6,11 +6,18 @@
 #include <string>
 
 #include "Unit2/LongName.h"
+#include "platform/posix/DirSearch.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 
 namespace kobanto {
 namespace {
+
+// The long form of a path on this host's file system, as the batch asks for it.
+std::string LongFileName(const std::string& path) {
+  static const posix::PosixDirSearch search;
+  return kobanto::LongFileName(search.StartingPath(path), PosixPathRules(), search);
+}
 
 namespace fs = std::filesystem;
 
@@ -63,7 +70,7 @@ TEST_F(HostLongName, ARelativePathIsMadeAbsoluteAgainstTheCurrentFolder) {
 }
 
 TEST_F(HostLongName, SearchTakesTheExactNameFirstThenTheFirstCaseInsensitiveMatch) {
-  HostDirSearch search;
+  posix::PosixDirSearch search;
   test::WriteText(Path("a.Jpg"), "x");
   test::WriteText(Path("A.jpg"), "x");
   EXPECT_EQ(search.Find(Path("photos")), "Photos");
@@ -82,12 +89,12 @@ class CaseInsensitiveCard final : public DirSearch {
   }
 
  private:
-  HostDirSearch host_;
+  posix::PosixDirSearch host_;
 };
 
 TEST_F(HostLongName, TheFileTakesItsStoredSpelling) {
   CaseInsensitiveCard card;
-  EXPECT_EQ(LongFileName(Path("Photos/dsc0001.jpg"), HostPathRules(), card),
+  EXPECT_EQ(LongFileName(Path("Photos/dsc0001.jpg"), PosixPathRules(), card),
             Path("Photos/DSC0001.JPG"));
 }
 
@@ -97,7 +104,7 @@ TEST_F(HostLongName, AFolderThatCannotBeListedKeepsItsNameAsGiven) {
   ::chmod(Path("locked").c_str(), 0111);  // enter, but not list
   std::string path = Path("locked/a.jpg");
   EXPECT_EQ(test::RunUnprivileged([&] {
-              HostDirSearch search;
+              posix::PosixDirSearch search;
               if (LongFileName(path) != path) return 1;
               // No listing, so no case-insensitive fallback either.
               if (search.Find(Path("locked/A.JPG"))) return 2;

@@ -54,9 +54,9 @@ class HostParts : public ::testing::TestWithParam<PartsCase> {};
 
 TEST_P(HostParts, SplitAtSlashesWithAPlainByteScan) {
   const PartsCase& c = GetParam();
-  EXPECT_EQ(ExtractFileExt(c.path), c.ext);
-  EXPECT_EQ(ExtractFileName(c.path), c.name);
-  EXPECT_EQ(ExtractFileDir(c.path), c.dir);
+  EXPECT_EQ(ExtractFileExt(c.path, PosixPathRules()), c.ext);
+  EXPECT_EQ(ExtractFileName(c.path, PosixPathRules()), c.name);
+  EXPECT_EQ(ExtractFileDir(c.path, PosixPathRules()), c.dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,10 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                                "\\\\" + kServerJa + "\\" + kSoft + "X"}));
 
 TEST(HostRoots, SlashIsTheOnlyRoot) {
-  EXPECT_EQ(ExtractFileDrive("/home/a.jpg"), "/");
-  EXPECT_EQ(HostPathRules().RootLength("/home/a.jpg"), 1u);
-  EXPECT_EQ(ExtractFileDrive("c:/a.jpg"), "");
-  EXPECT_EQ(ExtractFileDrive("//server/share"), "/");
+  EXPECT_EQ(ExtractFileDrive("/home/a.jpg", PosixPathRules()), "/");
+  EXPECT_EQ(PosixPathRules().RootLength("/home/a.jpg"), 1u);
+  EXPECT_EQ(ExtractFileDrive("c:/a.jpg", PosixPathRules()), "");
+  EXPECT_EQ(ExtractFileDrive("//server/share", PosixPathRules()), "/");
 }
 
 struct BackslashCase {
@@ -128,7 +128,7 @@ class AddBackslashTable : public ::testing::TestWithParam<BackslashCase> {};
 TEST_P(AddBackslashTable, OnlyTheSeparatorCounts) {
   const BackslashCase& c = GetParam();
   EXPECT_EQ(AddBackslash(c.path, WindowsPathRules()), c.windows);
-  EXPECT_EQ(AddBackslash(c.path), c.host);
+  EXPECT_EQ(AddBackslash(c.path, PosixPathRules()), c.host);
 }
 
 INSTANTIATE_TEST_SUITE_P(

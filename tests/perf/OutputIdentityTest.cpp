@@ -17,8 +17,8 @@
 #include "Unit2/ShrinkJpeg.h"
 #include "Unit2/Stretch.h"
 #include "platform/Bitmap.h"
-#include "platform/Cp932.h"
-#include "settings/Keys.h"
+#include "platform/posix/Cp932.h"
+#include "settings/SettingsTable.h"
 #include "tests/support/JpegMaker.h"
 #include "tests/support/TempDir.h"
 

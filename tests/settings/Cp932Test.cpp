@@ -1,8 +1,8 @@
-#include "platform/Cp932.h"
+#include "platform/posix/Cp932.h"
 
 #include <gtest/gtest.h>
 
-#include "settings/Keys.h"
+#include "settings/SettingsTable.h"
 
 namespace kobanto {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Cp932.h"
+#include "platform/posix/Cp932.h"
 
 namespace kobanto::test {
 

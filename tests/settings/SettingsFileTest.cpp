@@ -6,8 +6,8 @@
 
 #include "platform/Errors.h"
 #include "settings/IniFile.h"
-#include "settings/Keys.h"
 #include "settings/Settings.h"
+#include "settings/SettingsTable.h"
 #include "tests/settings/Helpers.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"

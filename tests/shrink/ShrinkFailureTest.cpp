@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
-#include "settings/Keys.h"
+#include "settings/SettingsTable.h"
 #include "tests/shrink/ShrinkFixture.h"
 #include "tests/support/Unprivileged.h"
 

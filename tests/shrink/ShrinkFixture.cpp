@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/Cp932.h"
-#include "settings/Keys.h"
+#include "platform/posix/Cp932.h"
+#include "settings/SettingsTable.h"
 
 namespace kobanto::test {
 

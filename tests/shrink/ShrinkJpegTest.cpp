@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/Keys.h"
+#include "settings/SettingsTable.h"
 #include "tests/shrink/ShrinkFixture.h"
 
 namespace kobanto::test {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/Cp932.h"
+#include "platform/posix/Cp932.h"
 
 namespace kobanto::test {
 

@@ -20,8 +20,8 @@ class RecordingReport : public ErrorReport {
 // Answers the folder chooser with a prepared folder (or a cancel) and records each use.
 class AnsweringChooser : public FolderChooser {
  public:
-  std::optional<std::string> Choose(QWidget*, const QString& title) override {
-    titles.push_back(title.toStdString());
+  std::optional<std::string> Choose(FormWindow&, const std::string& title) override {
+    titles.push_back(title);
     return answer;
   }
   std::optional<std::string> answer;

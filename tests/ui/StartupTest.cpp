@@ -7,9 +7,14 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "Unit1/Tsetting.h"
-#include "Unit2/Thenkan.h"
+#include <QWidget>
+
 #include "platform/Errors.h"
+#include "platform/posix/DirSearch.h"
+#include "platform/posix/StandardErrorReport.h"
+#include "qt/CompletionWindow.h"
+#include "qt/QtMessageLoop.h"
+#include "qt/SettingsWindow.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/FakeHost.h"
 
@@ -17,6 +22,9 @@ namespace kobanto {
 namespace {
 
 using test::Arguments;
+
+// The Qt window a form is shown in.
+QWidget& Widget(TForm* form) { return dynamic_cast<QWidget&>(form->Window()); }
 
 // Runs the message loop with a watchdog, doing `during` once the loop runs.
 int RunLoop(Startup& startup, std::function<void()> during = {}) {
@@ -29,13 +37,20 @@ class StartupTest : public test::TempDirTest {
  protected:
   void TearDown() override { QCoreApplication::removePostedEvents(nullptr); }
 
+  // With a display, errors go to the recording report; without one, to standard error.
   Startup Make(const CommandLine& commandLine, std::function<bool()> batch, bool display = true) {
-    return Startup(StartupContext{commandLine, Folder(), DisplayInfo{display, {}}, launcher,
-                                  chooser, display ? &report : nullptr, std::move(batch)});
+    ErrorReport& shown = display ? static_cast<ErrorReport&>(report) : headless;
+    return Startup(StartupContext{
+        commandLine, BatchContext{Folder(), DisplayFormat{}, launcher, PosixPathRules(), search},
+        chooser, shown, loop, &qt::SettingsWindow::Make, &qt::CompletionWindow::Make,
+        std::move(batch)});
   }
 
+  qt::QtMessageLoop loop;
   test::RecordingReport report;
+  posix::StandardErrorReport headless{loop};
   test::RecordingLauncher launcher;
+  const posix::PosixDirSearch search;
   test::AnsweringChooser chooser;
 };
 
@@ -55,8 +70,8 @@ TEST_F(StartupTest, CreatesTheSettingsWindowFirstAsTheMainWindowThenRunsTheBatch
   startup.CreateWindows();
   EXPECT_TRUE(ran);
   EXPECT_EQ(startup.App().Title(), "Kobanto");
-  EXPECT_EQ(startup.Windows().setting->windowTitle(), "設定 -Kobanto Ver1.0-");
-  EXPECT_EQ(startup.Windows().henkan->windowTitle(), "変換終了");
+  EXPECT_EQ(Widget(startup.Windows().setting).windowTitle(), "設定 -Kobanto Ver1.0-");
+  EXPECT_EQ(Widget(startup.Windows().henkan).windowTitle(), "変換終了");
 }
 
 TEST_F(StartupTest, SettingsModeShowsOnlyTheSettingsWindowAndEndsWhenItCloses) {
@@ -66,9 +81,9 @@ TEST_F(StartupTest, SettingsModeShowsOnlyTheSettingsWindowAndEndsWhenItCloses) {
   startup.CreateWindows();
   bool settingShown = false, henkanShown = true;
   int status = RunLoop(startup, [&] {
-    settingShown = startup.Windows().setting->isVisible();
-    henkanShown = startup.Windows().henkan->isVisible();
-    startup.Windows().setting->close();  // the close box
+    settingShown = Widget(startup.Windows().setting).isVisible();
+    henkanShown = Widget(startup.Windows().henkan).isVisible();
+    Widget(startup.Windows().setting).close();  // the close box
   });
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(settingShown);
@@ -81,11 +96,11 @@ TEST_F(StartupTest, AConversionThatCompletesEndsAsSoonAsTheLoopStarts) {
   auto startup = Make(args, [] { return true; });
   startup.CreateWindows();
   EXPECT_FALSE(startup.App().ShowMainForm());
-  EXPECT_FALSE(startup.Windows().setting->isVisible());
+  EXPECT_FALSE(Widget(startup.Windows().setting).isVisible());
   bool loopRanSomething = false;
   int status = RunLoop(startup, [&] { loopRanSomething = true; });
   EXPECT_EQ(status, 0);
-  EXPECT_FALSE(startup.Windows().setting->isVisible());
+  EXPECT_FALSE(Widget(startup.Windows().setting).isVisible());
   EXPECT_TRUE(report.messages.empty());
   (void)loopRanSomething;
 }
@@ -104,15 +119,15 @@ TEST_F(StartupTest, AFailedConversionIsReportedOnceAndTheCompletionWindowStaysUn
   ASSERT_EQ(report.messages.size(), 1u);
   EXPECT_EQ(report.messages[0], "ファイル missing.jpg は開けません");
   EXPECT_EQ(processed, 1);
-  EXPECT_TRUE(startup.Windows().henkan->isVisible());
+  EXPECT_TRUE(Widget(startup.Windows().henkan).isVisible());
 
   bool stillOpen = false, settingHidden = false;
   int status = RunLoop(startup, [&] {
     // The loop keeps running with the completion window until the user closes it.
     QTimer::singleShot(50, [&] {
-      stillOpen = startup.Windows().henkan->isVisible();
-      settingHidden = !startup.Windows().setting->isVisible();
-      startup.Windows().henkan->close();
+      stillOpen = Widget(startup.Windows().henkan).isVisible();
+      settingHidden = !Widget(startup.Windows().setting).isVisible();
+      Widget(startup.Windows().henkan).close();
     });
   });
   EXPECT_EQ(status, 0);
@@ -126,16 +141,16 @@ TEST_F(StartupTest, ClosingAWindowThatIsNotTheMainWindowOnlyHidesIt) {
   auto startup = Make(args, [] { return false; });
   startup.CreateWindows();
   // A window other than the main one: hiding it is all that closing does.
-  auto& henkan = static_cast<TForm&>(*startup.Windows().henkan);
-  henkan.show();
+  TForm& henkan = *startup.Windows().henkan;
+  Widget(&henkan).show();
   startup.App().SetShowMainForm(false);
   int status = RunLoop(startup, [&] {
-    startup.Windows().setting->show();
+    Widget(startup.Windows().setting).show();
     // The completion window's close handler closes the settings window, which ends the loop.
     henkan.Close();
   });
   EXPECT_EQ(status, 0);
-  EXPECT_FALSE(henkan.isVisible());
+  EXPECT_FALSE(Widget(&henkan).isVisible());
 }
 
 TEST_F(StartupTest, TheReportGuardsEveryKindOfError) {
@@ -149,7 +164,8 @@ TEST_F(StartupTest, TheReportGuardsEveryKindOfError) {
   };
   for (const auto& c : cases) {
     test::RecordingReport record;
-    Application app(record);
+    qt::QtMessageLoop loop;
+    Application app(record, loop);
     bool after = false;
     app.Guard([&] {
       c.fail();

@@ -7,13 +7,17 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "Unit1/RadioButton.h"
-#include "Unit1/SpinEdit.h"
-#include "Unit1/TrackBar.h"
+#include "qt/RadioButton.h"
+#include "qt/SpinEdit.h"
+#include "qt/TrackBar.h"
 #include "tests/window/WindowFixture.h"
 
 namespace kobanto {
 namespace {
+
+using qt::TRadioButton;
+using qt::TSpinEdit;
+using qt::TTrackBar;
 
 // A shown, active window holding the control under test and a button to take the focus away.
 template <class Control>
@@ -33,20 +37,6 @@ struct Host {
 };
 
 // ---- spin edit ----
-
-TEST(SpinEditTest, ReadsDecimalDigitsWithAnOptionalSignAsAWholeNumber) {
-  const struct {
-    const char* text;
-    std::optional<int> number;
-  } cases[] = {
-      {"480", 480}, {"+40", 40}, {"-5", -5},           {"0030", 30},        {"0", 0},
-      {"", {}},     {"1.5", {}}, {" 48", {}},          {"48 ", {}},         {"-", {}},
-      {"+-4", {}},  {"4a", {}},  {"\xEF\xBC\x94", {}}, {"99999999999", {}}, {"0x4B", {}},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(TSpinEdit::WholeNumber(QString::fromUtf8(c.text)), c.number) << c.text;
-  }
-}
 
 TEST(SpinEditTest, ValueIsTheTextAsANumberOrTheMinimum) {
   TSpinEdit box;

@@ -1,4 +1,4 @@
-#include "platform/QtFolderChooser.h"
+#include "qt/QtFolderChooser.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,19 +13,27 @@
 namespace kobanto {
 namespace {
 
+// A plain Qt window that a form could be shown in.
+class OverWindow : public QWidget, public FormWindow {
+ public:
+  void ShowWindow() override { show(); }
+  void HideWindow() override { hide(); }
+  bool WindowVisible() const override { return isVisible(); }
+};
+
 // Runs the real chooser over a window and answers the dialog with `answer` once it is up. The
 // dialog keeps a history under the (temporary) home.
 class FolderChooserTest : public test::WindowTest {
  protected:
   std::optional<std::string> Choose(const std::function<void(QFileDialog&)>& answer) {
-    QWidget over;
+    OverWindow over;
     over.show();
     QFileDialog* seen = nullptr;
     QTimer::singleShot(0, [&] {
       seen = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       if (!seen) return QApplication::activeModalWidget()->close();
       EXPECT_EQ(seen->windowTitle(), "表題");
-      EXPECT_EQ(seen->parentWidget(), &over);
+      EXPECT_EQ(seen->parentWidget(), static_cast<QWidget*>(&over));
       EXPECT_TRUE(seen->isModal());
       EXPECT_EQ(seen->fileMode(), QFileDialog::Directory);
       EXPECT_TRUE(seen->testOption(QFileDialog::ShowDirsOnly));
@@ -34,12 +42,12 @@ class FolderChooserTest : public test::WindowTest {
       answer(*seen);
       return true;
     });
-    auto result = chooser_.Choose(&over, QStringLiteral("表題"));
+    auto result = chooser_.Choose(over, "表題");
     EXPECT_NE(seen, nullptr);
     return result;
   }
 
-  QtFolderChooser chooser_;
+  qt::QtFolderChooser chooser_;
 };
 
 TEST_F(FolderChooserTest, GivesTheChosenFolderOrNothing) {

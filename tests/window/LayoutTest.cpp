@@ -12,13 +12,18 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "Unit1/RadioButton.h"
-#include "Unit1/SpinEdit.h"
-#include "Unit1/TrackBar.h"
+#include "qt/RadioButton.h"
+#include "qt/SpinEdit.h"
+#include "qt/TrackBar.h"
+#include "settings/SettingsTable.h"
 #include "tests/window/WindowFixture.h"
 
 namespace kobanto {
 namespace {
+
+using qt::TRadioButton;
+using qt::TSpinEdit;
+using qt::TTrackBar;
 
 using test::SettingsWindow;
 
@@ -41,17 +46,17 @@ struct ControlRow {
 
 const ControlRow kControls[] = {
     {"ok", "QPushButton", "Tsetting", "OK", {204, 192, 75, 21}, true},
-    {"TrackBarCompress", "kobanto::TTrackBar", "Tsetting", "", {204, 20, 153, 33}, true},
+    {"TrackBarCompress", "kobanto::qt::TTrackBar", "Tsetting", "", {204, 20, 153, 33}, true},
     {"Edit1", "QLineEdit", "Tsetting", "", {24, 156, 281, 20}, true},
     {"sansyou1", "QPushButton", "Tsetting", "参照", {308, 156, 49, 21}, true},
     {"CheckBox1", "QCheckBox", "Tsetting", "縮小後メールに添付", {200, 68, 125, 17}, true},
     {"GroupBox1", "QGroupBox", "Tsetting", "縮小後の画像の大きさ・・・", {4, 8, 185, 125}, true},
     {"Button1", "QPushButton", "Tsetting", "Cancel", {284, 192, 75, 21}, true},
-    {"RadioButton1", "kobanto::TRadioButton", "GroupBox1", "％指定", {8, 16, 57, 17}, true},
-    {"RadioButton2", "kobanto::TRadioButton", "GroupBox1", "Pixel指定", {8, 76, 113, 17}, true},
-    {"SpinEditWidth", "kobanto::TSpinEdit", "GroupBox1", "", {48, 96, 49, 21}, false},
-    {"SpinEditHeight", "kobanto::TSpinEdit", "GroupBox1", "", {128, 96, 49, 21}, false},
-    {"TrackBar1", "kobanto::TTrackBar", "GroupBox1", "", {24, 32, 158, 41}, true},
+    {"RadioButton1", "kobanto::qt::TRadioButton", "GroupBox1", "％指定", {8, 16, 57, 17}, true},
+    {"RadioButton2", "kobanto::qt::TRadioButton", "GroupBox1", "Pixel指定", {8, 76, 113, 17}, true},
+    {"SpinEditWidth", "kobanto::qt::TSpinEdit", "GroupBox1", "", {48, 96, 49, 21}, false},
+    {"SpinEditHeight", "kobanto::qt::TSpinEdit", "GroupBox1", "", {128, 96, 49, 21}, false},
+    {"TrackBar1", "kobanto::qt::TTrackBar", "GroupBox1", "", {24, 32, 158, 41}, true},
     {"Label3", "QLabel", "Tsetting", "圧縮率 :", {200, 4, 42, 12}, true},
     {"Label5", "QLabel", "Tsetting", "55%", {244, 4, 18, 12}, true},
     {"Label4", "QLabel", "Tsetting", "保存先フォルダ", {8, 140, 79, 12}, true},
@@ -122,9 +127,42 @@ TEST_F(LayoutTest, EveryControlIsWhereTheLayoutPutsItWithItsCaptionAndState) {
   test::ExpectInitialStates(w, Documents());
 }
 
+// The form's laid-out values and ranges are the settings window's defaults and ranges in the
+// settings table: a first start writes the former, a load falls back to the latter.
+TEST_F(LayoutTest, TheFormAgreesWithTheSettingsTable) {
+  using namespace settings;
+  SettingsWindow w(Folder(), chooser_, {"a.jpg"});  // conversion mode: the form as laid out
+  EXPECT_EQ(w.Get<TRadioButton>("RadioButton1").isChecked(), kPercentMode.windowDefault);
+  EXPECT_EQ(w.Get<TRadioButton>("RadioButton2").isChecked(), kPixelMode.windowDefault);
+  EXPECT_EQ(w.Get<QCheckBox>("CheckBox1").isChecked(), kAttachMail.windowDefault);
+  const struct {
+    const char* bar;
+    NumberSetting setting;
+  } bars[] = {{"TrackBar1", kPercentValue}, {"TrackBarCompress", kQuality}};
+  for (const auto& b : bars) {
+    SCOPED_TRACE(b.bar);
+    const auto& bar = w.Get<TTrackBar>(b.bar);
+    EXPECT_EQ(bar.Position(), b.setting.windowDefault);
+    EXPECT_EQ(bar.minimum(), b.setting.minimum);
+    EXPECT_EQ(bar.maximum(), b.setting.maximum);
+  }
+  const struct {
+    const char* box;
+    NumberSetting setting;
+  } boxes[] = {{"SpinEditWidth", kWidth}, {"SpinEditHeight", kHeight}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.box);
+    const auto& box = w.Get<TSpinEdit>(b.box);
+    EXPECT_EQ(box.Value(), b.setting.windowDefault);
+    EXPECT_EQ(box.MinValue(), b.setting.minimum);
+    EXPECT_EQ(box.MaxValue(), b.setting.maximum);
+    EXPECT_EQ(box.MaxLength(), kSpinEditMaxChars);
+  }
+}
+
 TEST_F(LayoutTest, TheWindowIsAFixedPlainWindowWithACloseBoxOnly) {
   SettingsWindow w(Folder(), chooser_);
-  Tsetting& window = w.Window();
+  qt::SettingsWindow& window = w.Window();
   EXPECT_EQ(window.objectName(), "Tsetting");
   EXPECT_EQ(window.windowTitle(), "設定 -Kobanto Ver1.0-");
   EXPECT_EQ(qobject_cast<QDialog*>(&window), nullptr);

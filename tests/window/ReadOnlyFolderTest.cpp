@@ -6,12 +6,18 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Unit1/TrackBar.h"
+#include "qt/RadioButton.h"
+#include "qt/SpinEdit.h"
+#include "qt/TrackBar.h"
 #include "tests/support/Process.h"
 #include "tests/window/WindowFixture.h"
 
 namespace kobanto {
 namespace {
+
+using qt::TRadioButton;
+using qt::TSpinEdit;
+using qt::TTrackBar;
 
 // The child's executable folder; set only when this program runs itself as the child.
 constexpr char kChildFolder[] = "KOBANTO_READ_ONLY_FOLDER";

@@ -9,16 +9,20 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "Unit1/RadioButton.h"
-#include "Unit1/SpinEdit.h"
-#include "Unit1/TrackBar.h"
-#include "platform/Cp932.h"
 #include "platform/Errors.h"
-#include "settings/Keys.h"
+#include "platform/posix/Cp932.h"
+#include "qt/RadioButton.h"
+#include "qt/SpinEdit.h"
+#include "qt/TrackBar.h"
+#include "settings/SettingsTable.h"
 #include "tests/window/WindowFixture.h"
 
 namespace kobanto {
 namespace {
+
+using qt::TRadioButton;
+using qt::TSpinEdit;
+using qt::TTrackBar;
 
 using namespace settings;
 using test::Exists;

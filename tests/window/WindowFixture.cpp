@@ -13,47 +13,37 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "Unit1/RadioButton.h"
-#include "Unit1/SpinEdit.h"
-#include "Unit1/TrackBar.h"
-#include "platform/Cp932.h"
+#include "platform/posix/Cp932.h"
+#include "qt/RadioButton.h"
+#include "qt/SpinEdit.h"
+#include "qt/TrackBar.h"
 #include "settings/IniFile.h"
 
 namespace kobanto::test {
 
+using qt::TRadioButton;
+using qt::TSpinEdit;
+using qt::TTrackBar;
+
 SettingsWindow::SettingsWindow(const std::string& exeFolder, FolderChooser& chooser,
                                std::vector<std::string> args)
-    : commandLine_(Arguments(std::move(args))), app_(report) {
-  app_.SetTitle(QStringLiteral("Kobanto"));
-  app_.CreateForm(setting_, TsettingContext{commandLine_, exeFolder, chooser});
+    : commandLine_(Arguments(std::move(args))), app_(report, loop_) {
+  app_.SetTitle("Kobanto");
+  TForm* reference = nullptr;
+  Tsetting& form = app_.CreateForm(
+      reference, std::make_unique<Tsetting>(app_, TsettingContext{commandLine_, exeFolder, chooser},
+                                            &qt::SettingsWindow::Make));
+  window_ = &dynamic_cast<qt::SettingsWindow&>(form.View());
 }
 
 void SettingsWindow::Show() const {
-  setting_->show();
-  setting_->activateWindow();
-  if (!QTest::qWaitForWindowActive(setting_)) throw std::runtime_error("window not active");
+  window_->show();
+  window_->activateWindow();
+  if (!QTest::qWaitForWindowActive(window_)) throw std::runtime_error("window not active");
 }
 
 void SettingsWindow::Click(const char* button) const {
   QTest::mouseClick(&Get<QAbstractButton>(button), Qt::LeftButton);
-}
-
-Environment::~Environment() {
-  for (const auto& [name, value] : saved_) {
-    if (value) {
-      ::setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      ::unsetenv(name.c_str());
-    }
-  }
-}
-
-void Environment::Set(const std::string& name, const std::string& value) {
-  if (!saved_.count(name)) {
-    const char* old = std::getenv(name.c_str());
-    saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-  }
-  ::setenv(name.c_str(), value.c_str(), 1);
 }
 
 void WindowTest::SetUp() {

@@ -3,8 +3,6 @@
 #include <QRect>
 #include <QSlider>
 #include <QWidget>
-#include <map>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,6 +11,9 @@
 #include "Unit1/Tsetting.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
+#include "qt/QtMessageLoop.h"
+#include "qt/SettingsWindow.h"
+#include "tests/support/Environment.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/FakeHost.h"
 
@@ -25,10 +26,10 @@ class SettingsWindow {
   SettingsWindow(const std::string& exeFolder, FolderChooser& chooser,
                  std::vector<std::string> args = {});
 
-  Tsetting& Window() const { return *setting_; }
+  qt::SettingsWindow& Window() const { return *window_; }
   template <class T = QWidget>
   T& Get(const char* name) const {
-    T* control = setting_->findChild<T*>(QString::fromLatin1(name));
+    T* control = window_->findChild<T*>(QString::fromLatin1(name));
     if (!control) throw std::runtime_error(std::string("no control ") + name);
     return *control;
   }
@@ -41,21 +42,9 @@ class SettingsWindow {
 
  private:
   CommandLine commandLine_;
+  qt::QtMessageLoop loop_;
   Application app_;
-  Tsetting* setting_ = nullptr;
-};
-
-// Sets environment variables for the life of the object and puts the old values back after.
-class Environment {
- public:
-  Environment() = default;
-  Environment(const Environment&) = delete;
-  Environment& operator=(const Environment&) = delete;
-  ~Environment();
-  void Set(const std::string& name, const std::string& value);
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
+  qt::SettingsWindow* window_ = nullptr;
 };
 
 // A temporary executable folder per test, with HOME and the XDG configuration pointed into it so

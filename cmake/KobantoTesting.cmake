@@ -1,0 +1,26 @@
+# One test program per area of the suite, registered test by test with CTest.
+#   kobanto_add_test(NAME SOURCES file... [LIBRARIES lib...] [DEFINITIONS def...]
+#                    [DEPENDS target...] [QT])
+# links the test support library and GoogleTest's main; QT programs get a QApplication on Qt's
+# offscreen platform (tests/support/QtTestMain.cpp) in place of GoogleTest's main.
+function(kobanto_add_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "" "SOURCES;LIBRARIES;DEFINITIONS;DEPENDS")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE kobanto_test_support ${arg_LIBRARIES})
+  if(arg_QT)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+    target_link_libraries(${name} PRIVATE kobanto_qt Qt6::Test GTest::gtest)
+    set(environment ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    set(environment)
+  endif()
+  if(arg_DEFINITIONS)
+    target_compile_definitions(${name} PRIVATE ${arg_DEFINITIONS})
+  endif()
+  if(arg_DEPENDS)
+    add_dependencies(${name} ${arg_DEPENDS})
+  endif()
+  kobanto_warnings(${name})
+  gtest_discover_tests(${name} PROPERTIES ${environment})
+endfunction()

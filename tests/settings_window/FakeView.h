@@ -1,0 +1,82 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Unit1/Tsetting.h"
+#include "platform/Application.h"
+#include "platform/ErrorReport.h"
+#include "platform/FolderChooser.h"
+
+namespace kobanto::test {
+
+// The settings window's controls without a toolkit, laid out with their initial states and
+// keeping to the controls' rules (a radio button checked clears the other and raises its click,
+// a track bar's position is limited to its range).
+class FakeView : public TsettingView {
+ public:
+  explicit FakeView(Tsetting& form);
+
+  void ShowWindow() override { visible = true; }
+  void HideWindow() override { visible = false; }
+  bool WindowVisible() const override { return visible; }
+
+  bool Checked(Control control) const override { return At(control).checked; }
+  void SetChecked(Control control, bool checked) override;
+  int Position(Control control) const override { return At(control).position; }
+  void SetPosition(Control control, int position) override;
+  std::string Text(Control control) const override { return At(control).text; }
+  void SetText(Control control, const std::string& text) override { At(control).text = text; }
+  void SetEnabled(Control control, bool enabled) override { At(control).enabled = enabled; }
+  void SizeLabelsToText() override { labelsSized = true; }
+
+  bool Enabled(Control control) const { return At(control).enabled; }
+  // A user's click on a radio button, and a user's move of a track bar.
+  void Click(Control radio);
+  void Drag(Control bar, int position);
+
+  bool visible = false;
+  bool labelsSized = false;
+
+ private:
+  struct State {
+    bool checked = false;
+    bool enabled = true;
+    int position = 0;
+    std::string text;
+  };
+  State& At(Control control) { return controls_[control]; }
+  const State& At(Control control) const { return controls_.at(control); }
+
+  Tsetting& form_;
+  std::map<Control, State> controls_;
+};
+
+// The message loop, reduced to the quit request it was given.
+class RecordingLoop : public MessageLoop {
+ public:
+  int Run() override { return quit.value_or(-1); }
+  void PostQuit(int status) override { quit = status; }
+  std::optional<int> quit;
+};
+
+class RecordingErrors : public ErrorReport {
+ public:
+  void Show(const std::string& message) override { messages.push_back(message); }
+  std::vector<std::string> messages;
+};
+
+// Answers with a prepared folder, or cancels, and records each title it was shown with.
+class PreparedChooser : public FolderChooser {
+ public:
+  std::optional<std::string> Choose(FormWindow&, const std::string& title) override {
+    titles.push_back(title);
+    return answer;
+  }
+  std::optional<std::string> answer;
+  std::vector<std::string> titles;
+};
+
+}  // namespace kobanto::test
