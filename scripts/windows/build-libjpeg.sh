@@ -90,7 +90,10 @@ debian_source_entries() {
   ((${#files[@]} > 0)) || return 0
   awk '$1 == "deb" {
       options = ""; n = 2
-      if ($2 ~ /^\[/) { while ($n !~ /\]$/) { options = options " " $n; n++ } options = options " " $n; n++ }
+      if ($2 ~ /^\[/) {
+        while ($n !~ /\]$/) { options = options " " $n; n++ }
+        options = options " " $n; n++
+      }
       if ($n !~ /\/debian(-security)?\/?$/) next
       signed = ""
       if (match(options, /signed-by=[^] ]+/)) signed = substr(options, RSTART + 10, RLENGTH - 10)
@@ -149,7 +152,8 @@ checked_source() {
 
 fetch_source
 source_dir=$(checked_source)
-echo "Building libjpeg-turbo $release for Windows from $(basename -- "$(dirname -- "$source_dir")")/$(basename -- "$source_dir") ($(cd -- "$source_dir" && dpkg-parsechangelog -S Version))"
+debian_version=$(cd -- "$source_dir" && dpkg-parsechangelog -S Version)
+echo "Building libjpeg-turbo $release (Debian $debian_version) for Windows"
 rm -rf -- "$work/build" "$prefix"
 cmake -S "$source_dir" -B "$work/build" "${cmake_options[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

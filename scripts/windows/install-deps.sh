@@ -59,7 +59,7 @@ fi
 
 # Wine takes its ANSI code page from LANG; ja_JP.UTF-8 gives 932. The line is enabled in
 # /etc/locale.gen rather than generated alone, so that later runs of locale-gen keep it.
-# (grep reads a here-string, not a pipe: with pipefail an early exit of grep -q could fail the test.)
+# (grep reads a here-string, not a pipe: with pipefail an early exit of grep -q could fail it.)
 if ! grep -qix 'ja_JP\.utf-\?8' <<<"$(locale -a 2>/dev/null)"; then
   echo "Generating the ja_JP.UTF-8 locale"
   if grep -qE '^# *ja_JP\.UTF-8 UTF-8' /etc/locale.gen; then
