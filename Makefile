@@ -68,5 +68,21 @@ bench:
 	@scripts/install-deps.sh libjpeg-turbo-progs imagemagick time python3
 	@python3 bench/run.py
 
+# The Windows build (README.md, "Windows"): Kobanto.exe cross-built for 32-bit Windows into
+# build-win32/, and its test suite run under Wine (a private prefix, code page 932) on a private
+# Xvfb display. Each first installs what is missing and builds libjpeg-turbo for Windows once.
+WIN_BUILD ?= build-win32
+
+.PHONY: windows test-windows
+windows:
+	@scripts/windows/install-deps.sh
+	@scripts/windows/build-libjpeg.sh $(WIN_BUILD)
+	@cmake -S . -B $(WIN_BUILD) -G Ninja -DKOBANTO_WERROR=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-i686-w64-mingw32.cmake >/dev/null
+	@cmake --build $(WIN_BUILD) -j $(JOBS)
+
+test-windows: windows
+	@scripts/windows/with-xvfb ctest --test-dir $(WIN_BUILD) -j $(JOBS) --output-on-failure
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WIN_BUILD)

@@ -1,18 +1,14 @@
 #include "Unit2/SizeRule.h"
 
-#include <bit>
+#include "Unit2/UInt128.h"
 
 namespace kobanto {
 namespace {
 
-using u128 = unsigned __int128;
+using u128 = UInt128;
 
 // The number of significant bits of a non-zero value.
-int BitLength(u128 value) {
-  const auto high = static_cast<std::uint64_t>(value >> 64);
-  if (high != 0) return 128 - std::countl_zero(high);
-  return 64 - std::countl_zero(static_cast<std::uint64_t>(value));
-}
+int BitLength(u128 value) { return value.BitLength(); }
 
 std::uint64_t Magnitude(std::int32_t value) {
   return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(value))
@@ -31,9 +27,9 @@ void RoundTo64Bits(u128 value, std::uint64_t& significand, int& exponent) {
   u128 kept = value >> drop;
   const u128 rest = value & ((u128{1} << drop) - 1);
   const u128 half = u128{1} << (drop - 1);
-  if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+  if (rest > half || (rest == half && (kept & 1) != u128{})) ++kept;
   exponent = drop;
-  if (kept >> 64 != 0) {  // rounding carried into a 65th bit
+  if ((kept >> 64) != u128{}) {  // rounding carried into a 65th bit
     kept >>= 1;
     ++exponent;
   }
@@ -52,7 +48,7 @@ PercentFactor MakePercentFactor(std::int32_t percent) {
   const int scale = 66 + 7 - BitLength(p);  // 100 < 2^7
   const u128 numerator = u128{p} << scale;
   u128 quotient = numerator / 100;
-  const bool inexact = numerator % 100 != 0;
+  const bool inexact = numerator % 100 != u128{};
   // Fold the remainder into a sticky bit below the quotient, so that ties are recognised exactly.
   quotient = (quotient << 1) | (inexact ? 1 : 0);
   int exponent = 0;

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "Unit2/UInt128.h"
+
 namespace kobanto {
 namespace {
 
-using u128 = unsigned __int128;
+using u128 = UInt128;
 
 // Which destination pixels the copy writes, and where they lie within the rectangle.
 struct Span {

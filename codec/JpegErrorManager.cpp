@@ -42,7 +42,7 @@ void ThrowLibraryError(int libraryCode) {
   if (libraryCode == JERR_OUT_OF_MEMORY || libraryCode == JERR_NO_BACKING_STORE) {
     throw EOutOfMemory(HostText(msg::kOutOfMemory));
   }
-  throw EJPEG(FormatMessage(msg::kJpegError, ShownMessageCode(libraryCode)));
+  throw EJPEG(MessageText(msg::kJpegError, ShownMessageCode(libraryCode)));
 }
 
 }  // namespace kobanto::jpeg

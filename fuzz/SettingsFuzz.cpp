@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/PrivateProfile.h"
 #include "platform/posix/Cp932.h"
 #include "platform/posix/IniText.h"
 #include "settings/IniFile.h"
@@ -133,8 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view value = kValues[(size / std::size(kKeys)) % std::size(kValues)];
   reader.WriteString(k.section, k.key, value);
   Check(reader.ReadString(k.section, k.key, "default") == value, "a written value reads back");
-  const std::string keyLine = Utf8ToCp932(std::string(k.key) + "=").value() +
-                              posix::ini::QuoteValue(Utf8ToCp932(value).value());
+  const std::string keyLine =
+      Utf8ToCp932(std::string(k.key) + "=").value() + QuoteProfileValue(Utf8ToCp932(value).value());
   CheckOtherLinesKept(before, kobanto::fuzz::ReadFile(file), keyLine);
 
   // The settings window's OK, for one input in four: its eight whole-file updates dominate a

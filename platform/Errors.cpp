@@ -4,7 +4,7 @@
 
 namespace kobanto {
 
-std::string FormatMessage(std::string_view pattern, std::string_view value) {
+std::string MessageText(std::string_view pattern, std::string_view value) {
   std::string out = HostText(pattern);
   for (std::string_view placeholder : {"%s", "%d"}) {
     if (auto at = out.find(placeholder); at != std::string::npos) {
@@ -15,8 +15,8 @@ std::string FormatMessage(std::string_view pattern, std::string_view value) {
   return out;
 }
 
-std::string FormatMessage(std::string_view pattern, long long value) {
-  return FormatMessage(pattern, std::string_view(std::to_string(value)));
+std::string MessageText(std::string_view pattern, long long value) {
+  return MessageText(pattern, std::string_view(std::to_string(value)));
 }
 
 }  // namespace kobanto

@@ -75,7 +75,7 @@ inline constexpr std::string_view kSaveFolderUnreadable =
 }  // namespace msg
 
 // The host text of pattern with its first "%s" or "%d" replaced by value (host text).
-std::string FormatMessage(std::string_view pattern, std::string_view value);
-std::string FormatMessage(std::string_view pattern, long long value);
+std::string MessageText(std::string_view pattern, std::string_view value);
+std::string MessageText(std::string_view pattern, long long value);
 
 }  // namespace kobanto

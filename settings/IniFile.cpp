@@ -30,7 +30,7 @@ std::optional<std::string> TIniFile::RawValue(std::string_view section,
   auto sectionText = SettingsTextOf(section);
   auto keyText = SettingsTextOf(key);
   if (!sectionText || !keyText) return std::nullopt;
-  return ReadProfileString(path_, *sectionText, *keyText);
+  return ReadProfileValue(path_, *sectionText, *keyText);
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
@@ -69,7 +69,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
   auto keyText = SettingsTextOf(key);
   auto valueText = SettingsTextFromHost(value);
   if (!sectionText || !keyText || !valueText ||
-      !WriteProfileString(path_, *sectionText, *keyText, *valueText)) {
+      !WriteProfileValue(path_, *sectionText, *keyText, *valueText)) {
     ThrowWriteError();
   }
 }
@@ -87,7 +87,7 @@ void TIniFile::UpdateFile() {
 }
 
 void TIniFile::ThrowWriteError() const {
-  throw EIniFileException(FormatMessage(msg::kIniWrite, path_));
+  throw EIniFileException(MessageText(msg::kIniWrite, path_));
 }
 
 }  // namespace kobanto::settings

@@ -16,7 +16,7 @@ bool CanStoreSaveFolder(const std::string& folder) {
 
 void FullWrite(const std::string& exeFolder, const SettingsValues& values) {
   if (!CanStoreSaveFolder(values.saveFolder)) {
-    throw EIniFileException(FormatMessage(msg::kSaveFolderNotStorable, values.saveFolder));
+    throw EIniFileException(MessageText(msg::kSaveFolderNotStorable, values.saveFolder));
   }
   TIniFile ini(SettingsPath(exeFolder, kWriteName));
   ini.WriteBool(kPercentMode.section, kPercentMode.key, values.percentMode);

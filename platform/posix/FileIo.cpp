@@ -18,11 +18,11 @@ namespace {
 using posix::UniqueFd;
 
 [[noreturn]] void ThrowOpenError(const std::string& path) {
-  throw EFOpenError(FormatMessage(msg::kFileOpen, path));
+  throw EFOpenError(MessageText(msg::kFileOpen, path));
 }
 
 [[noreturn]] void ThrowCreateError(const std::string& path) {
-  throw EFCreateError(FormatMessage(msg::kFileCreate, path));
+  throw EFCreateError(MessageText(msg::kFileCreate, path));
 }
 
 // A NUL byte would end the name the system sees: the file opened would be another one than the

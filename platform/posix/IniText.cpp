@@ -175,12 +175,4 @@ std::string SetValue(std::string_view text, std::string_view section, std::strin
   return InsertLine(text, lines[after].end, keyLine);
 }
 
-std::string QuoteValue(std::string_view value) {
-  auto needsQuotes = [](char c) { return IsBlank(c) || c == '"' || c == '\''; };
-  if (!value.empty() && (needsQuotes(value.front()) || needsQuotes(value.back()))) {
-    return "\"" + std::string(value) + "\"";
-  }
-  return std::string(value);
-}
-
 }  // namespace kobanto::posix::ini

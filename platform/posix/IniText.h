@@ -23,8 +23,4 @@ std::optional<std::string> FindValue(std::string_view text, std::string_view sec
 std::string SetValue(std::string_view text, std::string_view section, std::string_view key,
                      std::string_view storedValue);
 
-// The text to store after "=" so that FindValue gives value back: inside double quotes when it
-// begins or ends with a blank or a quote, as is otherwise.
-std::string QuoteValue(std::string_view value);
-
 }  // namespace kobanto::posix::ini

@@ -32,8 +32,8 @@ bool ProfileFileExists(const std::string& path) {
   return posix::FindSettingsFile(path).has_value();
 }
 
-std::optional<std::string> ReadProfileString(const std::string& path, std::string_view section,
-                                             std::string_view key) {
+std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section,
+                                            std::string_view key) {
   auto text = FileText(path);
   if (!text) return std::nullopt;
   auto value = posix::ini::FindValue(*text, section, key);
@@ -41,12 +41,12 @@ std::optional<std::string> ReadProfileString(const std::string& path, std::strin
   return value;
 }
 
-bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
-                        std::string_view value) {
+bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
+                       std::string_view value) {
   // A line end inside a name or value would split it into lines of its own.
   if (HoldsLineEnd(section) || HoldsLineEnd(key) || HoldsLineEnd(value)) return false;
   return posix::UpdateWholeFile(posix::SettingsFileForWriting(path), [&](std::string_view text) {
-    return posix::ini::SetValue(text, section, key, posix::ini::QuoteValue(value));
+    return posix::ini::SetValue(text, section, key, QuoteProfileValue(value));
   });
 }
 

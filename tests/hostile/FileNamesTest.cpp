@@ -23,10 +23,10 @@ using test::DecodeJpeg;
 using test::ReadBytes;
 
 std::string CreateError(const std::string& path) {
-  return Reported(FormatMessage(msg::kFileCreate, path));
+  return Reported(MessageText(msg::kFileCreate, path));
 }
 std::string OpenError(const std::string& path) {
-  return Reported(FormatMessage(msg::kFileOpen, path));
+  return Reported(MessageText(msg::kFileOpen, path));
 }
 
 // Folders under in/ whose path, with the file name, comes to about 4,000 bytes (the host's limit

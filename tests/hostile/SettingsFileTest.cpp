@@ -120,7 +120,7 @@ TEST_F(HostileSettingsTest, AOneMegabyteValue) {
   auto result = Convert();
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            Reported(FormatMessage(msg::kFileCreate, longFolder.substr(0, 2047) + "/S_a.jpg")));
+            Reported(MessageText(msg::kFileCreate, longFolder.substr(0, 2047) + "/S_a.jpg")));
 
   // With the folder cut to one that exists, the percent value is seen to be the default.
   WriteSettingsBytes(Sjis("[縮小後画像]\r\n％指定値=" + std::string(1 << 20, '5') +
@@ -147,7 +147,7 @@ TEST_F(HostileSettingsTest, ASaveFolderHoldingANulByteIsTheCreateError) {
   WriteSettingsBytes(Sjis(SettingsText(folder, false)));
   auto result = Convert();
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, Reported(FormatMessage(msg::kFileCreate, folder + "/S_a.jpg")));
+  EXPECT_EQ(result.err, Reported(MessageText(msg::kFileCreate, folder + "/S_a.jpg")));
   EXPECT_EQ(test::ReadText(victim), "must stay");
 }
 

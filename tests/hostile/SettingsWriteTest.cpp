@@ -176,7 +176,7 @@ TEST_F(SettingsWriteTest, AFileSizeLimitLeavesThePreviousFile) {
 
   auto reported = RunWriter(1, limits, true);
   EXPECT_EQ(reported.status, 1);
-  EXPECT_EQ(reported.err, FormatMessage(msg::kIniWrite, Path("bin/kobanto.ini")) + "\n");
+  EXPECT_EQ(reported.err, MessageText(msg::kIniWrite, Path("bin/kobanto.ini")) + "\n");
   EXPECT_EQ(SettingsNow(), before);
   EXPECT_EQ(LeftOvers(), 0u) << "the failed write removes its temporary file";
 
@@ -202,7 +202,7 @@ TEST_F(SettingsWriteTest, AFileSizeLimitLeavesThePreviousFileAlsoWhenRewrittenIn
   limits.unprivileged = true;
   auto reported = RunWriter(1, limits, true);
   EXPECT_EQ(reported.status, 1);
-  EXPECT_EQ(reported.err, FormatMessage(msg::kIniWrite, Path("bin/kobanto.ini")) + "\n");
+  EXPECT_EQ(reported.err, MessageText(msg::kIniWrite, Path("bin/kobanto.ini")) + "\n");
   EXPECT_EQ(SettingsNow(), before);
 
   // Without the limit the same folder takes the write.

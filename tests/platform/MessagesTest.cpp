@@ -17,11 +17,11 @@ TEST(ReportText, AppendsAPeriodOnlyAfterCharactersThatSortAfterIt) {
   for (const auto& c : cases) EXPECT_EQ(ReportText(c.message), c.shown) << c.message;
 }
 
-TEST(FormatMessage, PutsThePathOrNumberInPlaceOfThePlaceholder) {
-  EXPECT_EQ(FormatMessage(msg::kFileOpen, "/tmp/a b.jpg"), "ファイル /tmp/a b.jpg は開けません");
-  EXPECT_EQ(FormatMessage(msg::kFileOpen, ""), "ファイル  は開けません");
-  EXPECT_EQ(FormatMessage(msg::kJpegError, 52), "JPEG エラー #52");
-  EXPECT_EQ(FormatMessage(msg::kIniWrite, "/x/kobanto.ini"), "/x/kobanto.ini に書き込めません");
+TEST(MessageText, PutsThePathOrNumberInPlaceOfThePlaceholder) {
+  EXPECT_EQ(MessageText(msg::kFileOpen, "/tmp/a b.jpg"), "ファイル /tmp/a b.jpg は開けません");
+  EXPECT_EQ(MessageText(msg::kFileOpen, ""), "ファイル  は開けません");
+  EXPECT_EQ(MessageText(msg::kJpegError, 52), "JPEG エラー #52");
+  EXPECT_EQ(MessageText(msg::kIniWrite, "/x/kobanto.ini"), "/x/kobanto.ini に書き込めません");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
+#include "platform/PrivateProfile.h"
 
 namespace kobanto::posix::ini {
 namespace {
@@ -111,8 +111,9 @@ TEST(IniTextTest, StoredValuesReadBackUnchanged) {
       {"\"x\"", "\"\"x\"\""}, {" ", "\" \""},     {"a'b", "a'b"},
   };
   for (const auto& [value, stored] : kCases) {
-    EXPECT_EQ(QuoteValue(value), stored) << value;
-    EXPECT_EQ(FindValue(SetValue("", "S", "k", QuoteValue(value)), "S", "k"), std::string(value));
+    EXPECT_EQ(QuoteProfileValue(value), stored) << value;
+    EXPECT_EQ(FindValue(SetValue("", "S", "k", QuoteProfileValue(value)), "S", "k"),
+              std::string(value));
   }
 }
 

@@ -98,8 +98,8 @@ TEST_P(ShrinkFailureTest, FailsAndLeavesTheOutputAlone) {
   EXPECT_EQ(StateOf(scene.output), before);
 }
 
-std::string OpenMessage(const Scene& s) { return FormatMessage(msg::kFileOpen, s.source); }
-std::string CreateMessage(const Scene& s) { return FormatMessage(msg::kFileCreate, s.output); }
+std::string OpenMessage(const Scene& s) { return MessageText(msg::kFileOpen, s.source); }
+std::string CreateMessage(const Scene& s) { return MessageText(msg::kFileCreate, s.output); }
 std::string InvalidParameter(const Scene&) { return std::string(msg::kInvalidParameter); }
 std::string OutOfResources(const Scene&) { return std::string(msg::kOutOfResources); }
 
@@ -213,7 +213,7 @@ TEST_F(ShrinkTest, AReadOnlyOutputIsNotReplaced) {
     try {
       ShrinkJpeg(source, output, context);
     } catch (const EFCreateError& e) {
-      return e.Message() == FormatMessage(msg::kFileCreate, output) ? 0 : 1;
+      return e.Message() == MessageText(msg::kFileCreate, output) ? 0 : 1;
     } catch (...) {
       return 2;
     }

@@ -110,7 +110,7 @@ TEST_F(StartupTest, AFailedConversionIsReportedOnceAndTheCompletionWindowStaysUn
   int processed = 0;
   auto startup = Make(args, [&]() -> bool {
     for (int i = 1; i <= args.ParamCount(); ++i) {
-      if (i == 2) throw EFOpenError(FormatMessage(msg::kFileOpen, args.ParamStr(i)));
+      if (i == 2) throw EFOpenError(MessageText(msg::kFileOpen, args.ParamStr(i)));
       ++processed;
     }
     return true;
@@ -206,7 +206,7 @@ class StderrCapture {
 TEST_F(StartupTest, WithoutADisplayTheReportGoesToStandardErrorAndTheRunEndsWithStatusOne) {
   const CommandLine args = Arguments({"a.jpg", "b.jpg"});
   auto startup = Make(
-      args, []() -> bool { throw EFCreateError(FormatMessage(msg::kFileCreate, "/out/S_b.jpg")); },
+      args, []() -> bool { throw EFCreateError(MessageText(msg::kFileCreate, "/out/S_b.jpg")); },
       /*display=*/false);
   StderrCapture capture;
   startup.CreateWindows();

@@ -310,8 +310,8 @@ TEST_F(SettingsWindowTest, ASaveFolderTheFileCannotHoldIsRefusedAndTheWindowStay
     EXPECT_EQ(edit.text(), c.shown);
     w.Show();
     w.Click("ok");
-    EXPECT_EQ(w.report.messages, std::vector<std::string>{FormatMessage(msg::kSaveFolderNotStorable,
-                                                                        c.shown.toStdString())});
+    EXPECT_EQ(w.report.messages, std::vector<std::string>{MessageText(msg::kSaveFolderNotStorable,
+                                                                      c.shown.toStdString())});
     EXPECT_FALSE(QuitRequested());
     EXPECT_TRUE(w.Window().isVisible());
     EXPECT_EQ(edit.text(), c.shown);

@@ -1,0 +1,53 @@
+#include <windows.h>
+
+#include "Unit2/PathRules.h"
+#include "kobanto/Startup.h"
+#include "platform/CommandLine.h"
+#include "platform/Display.h"
+#include "platform/ExeFolder.h"
+#include "platform/Text.h"
+#include "platform/windows/DirSearch.h"
+#include "platform/windows/ProcessLauncher.h"
+#include "win32/CompletionWindow.h"
+#include "win32/MessageBoxReport.h"
+#include "win32/SettingsWindow.h"
+#include "win32/Win32FolderChooser.h"
+#include "win32/Win32MessageLoop.h"
+
+namespace {
+
+// The display's bits per pixel times its colour planes, read once before any picture exists.
+kobanto::DisplayFormat ScreenFormat() {
+  HDC screen = ::GetDC(nullptr);
+  const int depth = ::GetDeviceCaps(screen, BITSPIXEL) * ::GetDeviceCaps(screen, PLANES);
+  ::ReleaseDC(nullptr, screen);
+  return kobanto::DisplayFormat{depth};
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  using namespace kobanto;
+  // The command line is read by our own reader, as one byte string: never the C runtime's argv,
+  // which splits it differently.
+  const CommandLine commandLine = CommandLine::FromWindows(::GetCommandLineA());
+  const DisplayFormat display = ScreenFormat();
+
+  win32::Win32MessageLoop loop;
+  win32::MessageBoxReport report(HostText("Kobanto"));
+  windows::ShellExecuteLauncher launcher;
+  const windows::Win32DirSearch search;
+  win32::Win32FolderChooser chooser;
+  Startup startup({commandLine,
+                   BatchContext{ExecutableFolder(), display, launcher, WindowsPathRules(), search},
+                   chooser,
+                   report,
+                   loop,
+                   &win32::SettingsWindow::Make,
+                   &win32::CompletionWindow::Make,
+                   {}});
+  startup.CreateWindows();
+  // Windows always has a desktop: the exit status is 0 in every run.
+  startup.Run();
+  return 0;
+}

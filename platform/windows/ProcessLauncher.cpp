@@ -1,0 +1,12 @@
+#include "platform/windows/ProcessLauncher.h"
+
+#include <shellapi.h>
+#include <windows.h>
+
+namespace kobanto::windows {
+
+void ShellExecuteLauncher::Launch(const std::string& program, const std::string& argument) {
+  ::ShellExecuteA(nullptr, nullptr, program.c_str(), argument.c_str(), nullptr, SW_SHOW);
+}
+
+}  // namespace kobanto::windows

@@ -1,0 +1,11 @@
+#include "win32/CompletionWindow.h"
+
+#include "platform/Text.h"
+
+namespace kobanto::win32 {
+
+CompletionWindow::CompletionWindow(Thenkan& form)
+    : FormWindowBase(form, HostText("変換終了"), WS_OVERLAPPEDWINDOW, 0, RECT{192, 107, 432, 162}) {
+}
+
+}  // namespace kobanto::win32

@@ -1,0 +1,95 @@
+#include "win32/FormWindow.h"
+
+#include "platform/Text.h"
+
+namespace kobanto::win32 {
+namespace {
+
+constexpr char kClassName[] = "KobantoForm";
+
+}  // namespace
+
+ATOM FormWindowBase::RegisterFormClass() {
+  static const ATOM atom = [] {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &FormWindowBase::Procedure;
+    windowClass.hInstance = ::GetModuleHandleA(nullptr);
+    windowClass.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hIcon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kClassName;
+    return ::RegisterClassExA(&windowClass);
+  }();
+  return atom;
+}
+
+namespace {
+
+HFONT MakeFont() {
+  LOGFONTA font{};
+  font.lfHeight = -12;  // a character height of 12 pixels
+  font.lfCharSet = SHIFTJIS_CHARSET;
+  const std::string face = HostText("ＭＳ Ｐゴシック");
+  lstrcpynA(font.lfFaceName, face.c_str(), LF_FACESIZE);
+  return ::CreateFontIndirectA(&font);
+}
+
+}  // namespace
+
+RECT OuterForClient(int left, int top, int width, int height, DWORD style, DWORD exStyle) {
+  RECT rect{left, top, left + width, top + height};
+  ::AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+  ::OffsetRect(&rect, left - rect.left, top - rect.top);
+  return rect;
+}
+
+FormWindowBase::FormWindowBase(TForm& form, const std::string& caption, DWORD style, DWORD exStyle,
+                               RECT outer)
+    : form_(form), font_(MakeFont()) {
+  RegisterFormClass();
+  // The window finds this object from its first message on (WM_NCCREATE sets window_).
+  ::CreateWindowExA(exStyle, kClassName, caption.c_str(), style, outer.left, outer.top,
+                    outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                    ::GetModuleHandleA(nullptr), this);
+  ::SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+}
+
+FormWindowBase::~FormWindowBase() {
+  if (window_) {
+    ::SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+    ::DestroyWindow(window_);
+  }
+  if (font_) ::DeleteObject(font_);
+}
+
+void FormWindowBase::ShowWindow() { ::ShowWindow(window_, SW_SHOW); }
+
+void FormWindowBase::HideWindow() { ::ShowWindow(window_, SW_HIDE); }
+
+bool FormWindowBase::WindowVisible() const { return ::IsWindowVisible(window_) != FALSE; }
+
+LRESULT FormWindowBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    // The close box goes through the form's own close, which hides the window or ends the
+    // program; the window itself is destroyed only with this object.
+    form_.Close();
+    return 0;
+  }
+  return ::DefWindowProcA(window_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK FormWindowBase::Procedure(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* created = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* self = static_cast<FormWindowBase*>(created->lpCreateParams);
+    self->window_ = window;
+    ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<FormWindowBase*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!self) return ::DefWindowProcA(window, message, wParam, lParam);
+  return self->OnMessage(message, wParam, lParam);
+}
+
+}  // namespace kobanto::win32
