@@ -91,10 +91,7 @@ class ExecSplitter {
         if (!ReadDoubleQuoted(exec, i)) return false;
       } else if (c == '\'') {
         quoted_ = true;
-        const std::size_t end = exec.find('\'', i);
-        if (end == std::string_view::npos) return false;
-        current_.append(exec.substr(i, end - i));
-        i = end + 1;
+        if (!ReadSingleQuoted(exec, i)) return false;
       } else if (c == '\\' && i < exec.size()) {
         current_ += exec[i++];
       } else if (c == '%') {
@@ -113,6 +110,20 @@ class ExecSplitter {
       if (c == '\\' && i < exec.size() && std::string_view("\"`$\\").find(exec[i]) != npos) {
         current_ += exec[i++];
       } else if (c == '%') {
+        ExpandField(exec, i);
+      } else {
+        current_ += c;
+      }
+    }
+    return false;
+  }
+
+  // Single quotes are not part of the format, but entries use them as a shell would.
+  bool ReadSingleQuoted(std::string_view exec, std::size_t& i) {
+    while (i < exec.size()) {
+      const char c = exec[i++];
+      if (c == '\'') return true;
+      if (c == '%') {
         ExpandField(exec, i);
       } else {
         current_ += c;

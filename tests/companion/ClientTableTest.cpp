@@ -1,0 +1,323 @@
+// The real companion run against stand-in mail clients: each fake records the arguments it was
+// started with, and the table checks them, for one awkward file name and for all of them at once.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Unit2/MailHandoff.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
+
+namespace kobanto {
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+// Records its arguments, each followed by a NUL byte, under its own name. Only shell built-ins:
+// PATH holds nothing but the test's bin folder.
+constexpr const char* kFakeProgram = R"(#!/bin/sh
+printf '%s\0' "$@" > "${0%/*}/../record/${0##*/}"
+)";
+
+// A file name as it is on disk and as a URI spells it (every byte but A-Za-z0-9-._~/ encoded).
+struct Name {
+  std::string raw;
+  std::string encoded;
+};
+
+const Name kNames[] = {
+    {"S_DSC0001.JPG", "S_DSC0001.JPG"},
+    {"S_Tokyo, Kyoto.jpg", "S_Tokyo%2C%20Kyoto.jpg"},
+    {"S_it's.jpg", "S_it%27s.jpg"},
+    {"S_写真.jpg", "S_%E5%86%99%E7%9C%9F.jpg"},
+    {"S_50%off.jpg", "S_50%25off.jpg"},
+    {"S_a\\tb.jpg", "S_a%5Ctb.jpg"},
+    {"S_two  blanks.jpg", "S_two%20%20blanks.jpg"},
+    {"S_say \"hi\".jpg", "S_say%20%22hi%22.jpg"},
+    {"S_\xff\xfe.jpg", "S_%FF%FE.jpg"},
+    {"memo&a=b+c #1?.txt", "memo%26a%3Db%2Bc%20%231%3F.txt"},
+};
+
+enum class Form { kThunderbird, kAttachList, kEvolution, kKMail, kXdgEmail };
+
+struct ClientCase {
+  const char* label;
+  const char* desktopId;  // what xdg-mime answers
+  const char* exec;       // the entry's Exec line; {bin} stands for the test's bin folder
+  const char* program;    // the fake that must be started
+  Args fixed;             // the arguments the entry itself gives
+  Form form;
+};
+
+void PrintTo(const ClientCase& c, std::ostream* os) { *os << c.label; }
+
+const ClientCase kClients[] = {
+    {"Thunderbird",
+     "thunderbird.desktop",
+     "{bin}/thunderbird %u",
+     "thunderbird",
+     {},
+     Form::kThunderbird},
+    {"Icedove", "icedove.desktop", "icedove %u", "icedove", {}, Form::kThunderbird},
+    {"Betterbird",
+     "eu.betterbird.Betterbird.desktop",
+     "betterbird -P \"my profile\" %u",
+     "betterbird",
+     {"-P", "my profile"},
+     Form::kThunderbird},
+    {"ThunderbirdEsr",
+     "thunderbird-esr.desktop",
+     "thunderbird-esr %u",
+     "thunderbird-esr",
+     {},
+     Form::kThunderbird},
+    {"ClawsMail", "claws-mail.desktop", "claws-mail %u", "claws-mail", {}, Form::kAttachList},
+    {"Sylpheed", "sylpheed.desktop", "sylpheed %u", "sylpheed", {}, Form::kAttachList},
+    {"Evolution", "org.gnome.Evolution.desktop", "evolution %U", "evolution", {}, Form::kEvolution},
+    {"KMail",
+     "org.kde.kmail2.desktop",
+     "kmail -qwindowtitle %c %u",
+     "kmail",
+     {"-qwindowtitle", "KMail"},
+     Form::kKMail},
+    {"UnknownClient", "org.gnome.Geary.desktop", "geary %U", "xdg-email", {}, Form::kXdgEmail},
+};
+
+class MailClientTable : public test::TempDirTest, public ::testing::WithParamInterface<ClientCase> {
+ protected:
+  void SetUp() override {
+    for (const char* folder : {"bin", "files", "home", "record", "data", "data/applications"}) {
+      fs::create_directory(Path(folder));
+    }
+    // The expected URIs below spell the folder as it is.
+    ASSERT_EQ(Path("files").find_first_not_of(
+                  "/ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~"),
+              std::string::npos)
+        << "this test needs a temporary folder whose path has no byte a URI encodes";
+    for (const Name& name : kNames) test::WriteText(Path("files/" + name.raw), "attachment");
+    for (const char* program :
+         {"thunderbird", "icedove", "betterbird", "thunderbird-esr", "claws-mail", "sylpheed",
+          "evolution", "kmail", "geary", "xdg-email"}) {
+      Executable("bin/" + std::string(program), kFakeProgram);
+    }
+  }
+
+  void Executable(const std::string& relative, const std::string& text) {
+    test::WriteText(Path(relative), text);
+    ::chmod(Path(relative).c_str(), 0755);
+  }
+
+  // A stand-in xdg-mime that records its arguments and answers with desktopId.
+  void FakeXdgMime(const std::string& answer) {
+    Executable("bin/xdg-mime", std::string(kFakeProgram) + "printf '%s\\n' '" + answer + "'\n");
+  }
+
+  void DesktopEntry(const std::string& id, const std::string& exec, const std::string& name) {
+    std::string line = exec;
+    if (std::size_t at = line.find("{bin}"); at != std::string::npos) {
+      line.replace(at, 5, Path("bin"));
+    }
+    test::WriteText(Path("data/applications/" + id),
+                    "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + line +
+                        "\nMimeType=x-scheme-handler/mailto;\n");
+  }
+
+  test::ProcessResult Run(const std::vector<const Name*>& names,
+                          const std::string& workingFolder = "") {
+    std::vector<std::string> list;
+    for (const Name* name : names) {
+      list.push_back(workingFolder.empty() ? Path("files/" + name->raw) : name->raw);
+    }
+    test::ProcessOptions options;
+    options.env = {{"PATH", Path("bin")},
+                   {"HOME", Path("home")},
+                   {"XDG_DATA_HOME", Path("data")},
+                   {"XDG_DATA_DIRS", Path("no-system-data")}};
+    options.workingFolder = workingFolder;
+    return test::RunProcess({KOBANTO_COMPANION, BuildAttachmentString(list)}, options);
+  }
+
+  std::optional<Args> Recorded(const std::string& program) {
+    if (!test::Exists(Path("record/" + program))) return std::nullopt;
+    const std::string text = test::ReadText(Path("record/" + program));
+    Args args;
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = text.find('\0', start);
+      args.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return args;
+  }
+
+  // What the client must receive for names, after the entry's own arguments.
+  Args Expected(Form form, const std::vector<const Name*>& names) {
+    const std::string folder = Path("files") + "/";
+    Args args;
+    std::string joined;
+    for (const Name* name : names) {
+      switch (form) {
+        case Form::kThunderbird:
+          joined += (joined.empty() ? "file://" : ",file://") + folder + name->encoded;
+          break;
+        case Form::kAttachList:
+          if (args.empty()) args.push_back("--attach");
+          args.push_back(folder + name->raw);
+          break;
+        case Form::kEvolution:
+          joined += (joined.empty() ? "mailto:?attach=" : "&attach=") + folder + name->encoded;
+          break;
+        case Form::kKMail:
+          args.push_back("--attach=file://" + folder + name->encoded);
+          break;
+        case Form::kXdgEmail:
+          args.insert(args.end(), {"--attach", folder + name->raw});
+          break;
+      }
+    }
+    if (form == Form::kThunderbird) return {"-compose", "attachment='" + joined + "'"};
+    if (form == Form::kEvolution) return {joined};
+    return args;
+  }
+
+  void ExpectClientGets(const std::vector<const Name*>& names) {
+    const ClientCase& client = GetParam();
+    FakeXdgMime(client.desktopId);
+    DesktopEntry(client.desktopId, client.exec, client.label);
+    const test::ProcessResult result = Run(names);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(Recorded("xdg-mime"), (Args{"query", "default", "x-scheme-handler/mailto"}));
+    Args expected = client.fixed;
+    for (std::string& arg : Expected(client.form, names)) expected.push_back(arg);
+    EXPECT_EQ(Recorded(client.program), expected);
+  }
+};
+
+TEST_P(MailClientTable, OneFileArrivesUnderItsExactName) { ExpectClientGets({&kNames[1]}); }
+
+TEST_P(MailClientTable, EveryFileArrivesUnderItsExactName) {
+  std::vector<const Name*> all;
+  for (const Name& name : kNames) all.push_back(&name);
+  ExpectClientGets(all);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, MailClientTable, ::testing::ValuesIn(kClients),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+class MailClientFallback : public MailClientTable {};
+
+TEST_F(MailClientFallback, WithoutAKnownClientXdgEmailGetsThePaths) {
+  const std::vector<const Name*> names{&kNames[1], &kNames[5]};
+  const Args viaXdgEmail = Expected(Form::kXdgEmail, names);
+  struct Setup {
+    const char* label;
+    std::function<void()> prepare;
+  };
+  const Setup setups[] = {
+      {"xdg-mime answers nothing", [&] { FakeXdgMime(""); }},
+      {"xdg-mime fails", [&] { Executable("bin/xdg-mime", "#!/bin/sh\nexit 4\n"); }},
+      {"xdg-mime is missing", [&] { fs::remove(Path("bin/xdg-mime")); }},
+      {"the entry is missing", [&] { FakeXdgMime("claws-mail.desktop"); }},
+      {"the client is not installed",
+       [&] {
+         FakeXdgMime("claws-mail.desktop");
+         DesktopEntry("claws-mail.desktop", "claws-mail %u", "Claws Mail");
+         fs::remove(Path("bin/claws-mail"));
+       }},
+      {"the entry's quoting is broken",
+       [&] {
+         FakeXdgMime("claws-mail.desktop");
+         DesktopEntry("claws-mail.desktop", "\"claws-mail %u", "Claws Mail");
+       }},
+  };
+  for (const Setup& setup : setups) {
+    SCOPED_TRACE(setup.label);
+    fs::remove_all(Path("data/applications"));
+    fs::create_directory(Path("data/applications"));
+    fs::remove(Path("record/xdg-email"));
+    if (!test::Exists(Path("bin/claws-mail"))) Executable("bin/claws-mail", kFakeProgram);
+    setup.prepare();
+    const test::ProcessResult result = Run(names);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Recorded("xdg-email"), viaXdgEmail);
+    EXPECT_EQ(Recorded("claws-mail"), std::nullopt);
+  }
+}
+
+TEST_F(MailClientFallback, AClientReachedThroughALinkIsKnownByItsTarget) {
+  fs::create_symlink(Path("bin/thunderbird"), Path("bin/mail-client"));
+  FakeXdgMime("mail-client.desktop");
+  DesktopEntry("mail-client.desktop", "mail-client %u", "Mail");
+  const test::ProcessResult result = Run({&kNames[2]});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Recorded("mail-client"), Expected(Form::kThunderbird, {&kNames[2]}));
+}
+
+TEST_F(MailClientFallback, RelativePathsAreGivenToTheClientAbsolute) {
+  FakeXdgMime("claws-mail.desktop");
+  DesktopEntry("claws-mail.desktop", "claws-mail %u", "Claws Mail");
+  const test::ProcessResult result = Run({&kNames[1], &kNames[3]}, Path("files"));
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Recorded("claws-mail"), Expected(Form::kAttachList, {&kNames[1], &kNames[3]}));
+}
+
+TEST_F(MailClientFallback, AClientThatCannotStartIsReportedInOneLine) {
+  FakeXdgMime("thunderbird.desktop");
+  DesktopEntry("thunderbird.desktop", "thunderbird %u", "Thunderbird");
+  const struct {
+    const char* label;
+    const char* script;
+    int status;
+  } failures[] = {
+      {"its interpreter is missing", "#!/no/such/shell\n", 127},
+      {"it is no program", "just text\n", 126},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.label);
+    Executable("bin/thunderbird", failure.script);
+    const test::ProcessResult result = Run({&kNames[0]});
+    EXPECT_EQ(result.status, failure.status);
+    const std::string prefix =
+        "SendTo.exe: メールソフト Thunderbird (" + Path("bin/thunderbird") + ") を起動できません: ";
+    EXPECT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    EXPECT_EQ(Recorded("xdg-email"), std::nullopt);
+  }
+}
+
+// The desktop's choice as the desktop stores it, read by the real xdg-mime.
+TEST_F(MailClientFallback, TheChoiceInMimeappsListIsFollowed) {
+  if (!test::Exists("/usr/bin/xdg-mime")) GTEST_SKIP() << "xdg-utils is not installed";
+  fs::remove(Path("bin/xdg-mime"));
+  fs::create_directory(Path("config"));
+  test::WriteText(Path("config/mimeapps.list"),
+                  "[Default Applications]\nx-scheme-handler/mailto=sylpheed.desktop\n");
+  DesktopEntry("claws-mail.desktop", "claws-mail %u", "Claws Mail");
+  DesktopEntry("sylpheed.desktop", "sylpheed %u", "Sylpheed");
+  test::ProcessOptions options;
+  options.env = {{"PATH", Path("bin") + ":/usr/bin:/bin"}, {"HOME", Path("home")},
+                 {"XDG_CONFIG_HOME", Path("config")},      {"XDG_CONFIG_DIRS", Path("config")},
+                 {"XDG_DATA_HOME", Path("data")},          {"XDG_DATA_DIRS", Path("no-data")}};
+  for (const char* unset :
+       {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+        "KDE_SESSION_VERSION", "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID",
+        "XDG_MENU_PREFIX", "DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}) {
+    options.env[unset] = std::nullopt;
+  }
+  const test::ProcessResult result = test::RunProcess(
+      {KOBANTO_COMPANION, BuildAttachmentString({Path("files/" + kNames[1].raw)})}, options);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Recorded("sylpheed"), Expected(Form::kAttachList, {&kNames[1]}));
+  EXPECT_EQ(Recorded("xdg-email"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kobanto
