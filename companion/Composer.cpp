@@ -6,6 +6,7 @@
 #include "companion/DesktopFiles.h"
 #include "companion/FileUri.h"
 #include "companion/Programs.h"
+#include "companion/StandInLinks.h"
 
 namespace kobanto::companion {
 namespace {
@@ -53,7 +54,8 @@ std::optional<ComposerCommand> ClientCommand(const std::string& desktopId,
     absolute.push_back(AbsolutePath(path, environment.workingFolder));
   }
   ComposerCommand command{client, *program, std::move(*commandLine)};
-  for (std::string& argument : AttachmentArguments(*client, absolute)) {
+  for (std::string& argument :
+       AttachmentArguments(*client, WithStandInLinks(absolute, environment.linkRoot))) {
     command.arguments.push_back(std::move(argument));
   }
   return command;

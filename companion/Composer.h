@@ -15,6 +15,7 @@ struct Environment {
   std::string dataHome;       // XDG_DATA_HOME
   std::string dataDirs;       // XDG_DATA_DIRS
   std::string workingFolder;  // the current folder, empty when it cannot be told
+  std::string linkRoot;       // where stand-ins for names that are not UTF-8 go (StandInLinks.h)
 };
 
 // One way of opening the composer: the program to run and its whole argument list.
@@ -26,7 +27,8 @@ struct ComposerCommand {
 
 // The command that opens the composer of the mail client desktopId names, with paths attached:
 // the entry's Exec command line (field codes expanded for no files) followed by the client's
-// attachment arguments, the paths made absolute. Nothing when the entry cannot be found or read,
+// attachment arguments, the paths made absolute (and given stand-in links where they are not valid
+// UTF-8). Nothing when the entry cannot be found or read,
 // its program is not installed, or it is not a client we know how to hand files to.
 std::optional<ComposerCommand> ClientCommand(const std::string& desktopId,
                                              const std::vector<std::string>& paths,

@@ -2,6 +2,8 @@
 // desktop's mail composer with those files attached. When the desktop's mail client is one whose
 // command line takes attachments, it is run directly with them; any other goes through xdg-email.
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,15 @@ std::string Variable(const char* name) {
   return value ? value : "";
 }
 
+// The first of XDG_RUNTIME_DIR, TMPDIR and /tmp that is a folder we may write in.
+std::string LinkRoot() {
+  for (const std::string& folder :
+       {Variable("XDG_RUNTIME_DIR"), Variable("TMPDIR"), std::string("/tmp")}) {
+    if (!folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0) return folder;
+  }
+  return "";
+}
+
 Environment EnvironmentOfProcess() {
   Environment environment;
   const char* path = std::getenv("PATH");
@@ -36,6 +47,7 @@ Environment EnvironmentOfProcess() {
   environment.dataDirs = Variable("XDG_DATA_DIRS");
   std::error_code error;
   environment.workingFolder = std::filesystem::current_path(error).string();
+  environment.linkRoot = LinkRoot();
   return environment;
 }
 

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Unit2/MailHandoff.h"
@@ -28,9 +30,13 @@ printf '%s\0' "$@" > "${0%/*}/../record/${0##*/}"
 )";
 
 // A file name as it is on disk and as a URI spells it (every byte but A-Za-z0-9-._~/ encoded).
+// A name that is not UTF-8 reaches the mail clients as a link named like it with U+FFFD in place
+// of each stray byte (standIn, standInEncoded).
 struct Name {
   std::string raw;
   std::string encoded;
+  std::string standIn = "";
+  std::string standInEncoded = "";
 };
 
 const Name kNames[] = {
@@ -42,8 +48,13 @@ const Name kNames[] = {
     {"S_a\\tb.jpg", "S_a%5Ctb.jpg"},
     {"S_two  blanks.jpg", "S_two%20%20blanks.jpg"},
     {"S_say \"hi\".jpg", "S_say%20%22hi%22.jpg"},
-    {"S_\xff\xfe.jpg", "S_%FF%FE.jpg"},
     {"memo&a=b+c #1?.txt", "memo%26a%3Db%2Bc%20%231%3F.txt"},
+    {"S_\xff\xfe.jpg", "S_%FF%FE.jpg", "S_\uFFFD\uFFFD.jpg", "S_%EF%BF%BD%EF%BF%BD.jpg"},
+    // Shift_JIS for 写真, as a Windows archive leaves it: its middle bytes happen to be UTF-8.
+    {"S_\x8e\xca\x90^.jpg", "S_%8E%CA%90%5E.jpg", "S_\uFFFD\u0290^.jpg",
+     "S_%EF%BF%BD%CA%90%5E.jpg"},
+    // Another name whose stand-in is the same as the first one's.
+    {"S_\xfe\xff.jpg", "S_%FE%FF.jpg", "S_\uFFFD\uFFFD.jpg", "S_%EF%BF%BD%EF%BF%BD.jpg"},
 };
 
 enum class Form { kThunderbird, kAttachList, kEvolution, kKMail, kXdgEmail };
@@ -94,7 +105,8 @@ const ClientCase kClients[] = {
 class MailClientTable : public test::TempDirTest, public ::testing::WithParamInterface<ClientCase> {
  protected:
   void SetUp() override {
-    for (const char* folder : {"bin", "files", "home", "record", "data", "data/applications"}) {
+    for (const char* folder :
+         {"bin", "files", "home", "record", "runtime", "data", "data/applications"}) {
       fs::create_directory(Path(folder));
     }
     // The expected URIs below spell the folder as it is.
@@ -140,7 +152,8 @@ class MailClientTable : public test::TempDirTest, public ::testing::WithParamInt
     options.env = {{"PATH", Path("bin")},
                    {"HOME", Path("home")},
                    {"XDG_DATA_HOME", Path("data")},
-                   {"XDG_DATA_DIRS", Path("no-system-data")}};
+                   {"XDG_DATA_DIRS", Path("no-system-data")},
+                   {"XDG_RUNTIME_DIR", Path("runtime")}};
     options.workingFolder = workingFolder;
     return test::RunProcess({KOBANTO_COMPANION, BuildAttachmentString(list)}, options);
   }
@@ -157,28 +170,49 @@ class MailClientTable : public test::TempDirTest, public ::testing::WithParamInt
     return args;
   }
 
-  // What the client must receive for names, after the entry's own arguments.
+  // The link the companion made for name: one below the runtime folder, named name.standIn and
+  // pointing at the file. Its path as given and as a URI spells it.
+  std::pair<std::string, std::string> StandIn(const Name& name) {
+    const std::string target = Path("files/" + name.raw);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Path("runtime"))) {
+      if (entry.is_symlink() && fs::read_symlink(entry.path()) == target) {
+        const std::string link = entry.path().string();
+        EXPECT_EQ(entry.path().filename(), name.standIn);
+        const std::string folder = link.substr(0, link.rfind('/') + 1);
+        return {link, folder + name.standInEncoded};
+      }
+    }
+    ADD_FAILURE() << "no stand-in link for " << target;
+    return {};
+  }
+
+  // What a client must receive for names, after the entry's own arguments.
   Args Expected(Form form, const std::vector<const Name*>& names) {
     const std::string folder = Path("files") + "/";
     Args args;
     std::string joined;
     for (const Name* name : names) {
+      std::string path = folder + name->raw, uri = "file://" + folder + name->encoded;
+      if (!name->standIn.empty() && form != Form::kXdgEmail) {
+        std::tie(path, uri) = StandIn(*name);
+        uri = "file://" + uri;
+      }
       switch (form) {
         case Form::kThunderbird:
-          joined += (joined.empty() ? "file://" : ",file://") + folder + name->encoded;
+          joined += (joined.empty() ? "" : ",") + uri;
           break;
         case Form::kAttachList:
           if (args.empty()) args.push_back("--attach");
-          args.push_back(folder + name->raw);
+          args.push_back(path);
           break;
         case Form::kEvolution:
-          joined += (joined.empty() ? "mailto:?attach=" : "&attach=") + folder + name->encoded;
+          joined += (joined.empty() ? "mailto:?attach=" : "&attach=") + uri.substr(7);
           break;
         case Form::kKMail:
-          args.push_back("--attach=file://" + folder + name->encoded);
+          args.push_back("--attach=" + uri);
           break;
         case Form::kXdgEmail:
-          args.insert(args.end(), {"--attach", folder + name->raw});
+          args.insert(args.end(), {"--attach", path});
           break;
       }
     }
@@ -215,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Clients, MailClientTable, ::testing::ValuesIn(kClients)
 class MailClientFallback : public MailClientTable {};
 
 TEST_F(MailClientFallback, WithoutAKnownClientXdgEmailGetsThePaths) {
-  const std::vector<const Name*> names{&kNames[1], &kNames[5]};
+  const std::vector<const Name*> names{&kNames[1], &kNames[5], &kNames[9]};
   const Args viaXdgEmail = Expected(Form::kXdgEmail, names);
   struct Setup {
     const char* label;
