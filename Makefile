@@ -68,5 +68,13 @@ bench:
 	@scripts/install-deps.sh libjpeg-turbo-progs imagemagick time python3
 	@python3 bench/run.py
 
+# The mail hand-off with the real Thunderbird, Claws Mail and Sylpheed (scripts/test-mail.sh): each
+# in a private home on an Xvfb display of its own, installed when missing; on demand only, never
+# part of `make test`. MAIL_CLIENTS=claws-mail picks clients.
+.PHONY: test-mail
+test-mail: build
+	@scripts/install-deps.sh thunderbird claws-mail sylpheed xvfb xdotool dbus-daemon x11-apps python3
+	@scripts/test-mail.sh "$(BUILD)" $(MAIL_CLIENTS)
+
 clean:
 	rm -rf $(BUILD)
