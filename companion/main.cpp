@@ -51,6 +51,23 @@ Environment EnvironmentOfProcess() {
   return environment;
 }
 
+// Why a program could not be started, in the user's words where we have them.
+std::string Reason(int error) {
+  switch (error) {
+    case ENOENT:
+      return "プログラムまたはそのインタプリタが見つかりません";
+    case EACCES:
+    case EPERM:
+      return "実行する権限がありません";
+    case ENOEXEC:
+      return "実行できる形式のファイルではありません";
+    case E2BIG:
+      return "添付するファイルが多すぎます";
+    default:
+      return std::strerror(error);
+  }
+}
+
 // Reports why command could not be started and returns the exit status for it.
 int ReportFailure(const ComposerCommand& command, int error) {
   if (!command.client) {
@@ -59,12 +76,11 @@ int ReportFailure(const ComposerCommand& command, int error) {
           "メール作成プログラム xdg-email が見つかりません (xdg-utils をインストールしてください)");
       return 127;
     }
-    Complain(std::string("メール作成プログラム xdg-email を起動できません: ") +
-             std::strerror(error));
+    Complain("メール作成プログラム xdg-email を起動できません: " + Reason(error));
     return 126;
   }
   Complain("メールソフト " + std::string(ClientName(*command.client)) + " (" + command.program +
-           ") を起動できません: " + std::strerror(error));
+           ") を起動できません: " + Reason(error));
   return error == ENOENT ? 127 : 126;
 }
 

@@ -148,6 +148,12 @@ class MailClientTable : public test::TempDirTest, public ::testing::WithParamInt
     for (const Name* name : names) {
       list.push_back(workingFolder.empty() ? Path("files/" + name->raw) : name->raw);
     }
+    return RunWith(list, workingFolder);
+  }
+
+  // Runs the companion with the hand-off string of paths, in a private environment.
+  test::ProcessResult RunWith(const std::vector<std::string>& paths,
+                              const std::string& workingFolder = "") {
     test::ProcessOptions options;
     options.env = {{"PATH", Path("bin")},
                    {"HOME", Path("home")},
@@ -155,7 +161,7 @@ class MailClientTable : public test::TempDirTest, public ::testing::WithParamInt
                    {"XDG_DATA_DIRS", Path("no-system-data")},
                    {"XDG_RUNTIME_DIR", Path("runtime")}};
     options.workingFolder = workingFolder;
-    return test::RunProcess({KOBANTO_COMPANION, BuildAttachmentString(list)}, options);
+    return test::RunProcess({KOBANTO_COMPANION, BuildAttachmentString(paths)}, options);
   }
 
   std::optional<Args> Recorded(const std::string& program) {
@@ -306,23 +312,42 @@ TEST_F(MailClientFallback, RelativePathsAreGivenToTheClientAbsolute) {
 TEST_F(MailClientFallback, AClientThatCannotStartIsReportedInOneLine) {
   FakeXdgMime("thunderbird.desktop");
   DesktopEntry("thunderbird.desktop", "thunderbird %u", "Thunderbird");
+  // Japanese names grow threefold as a URI: a few hundred of them no longer fit in the one
+  // argument Thunderbird takes them in (the kernel allows 128 KiB).
+  std::vector<std::string> many;
+  for (int i = 0; i < 200; ++i) {
+    std::string name = "/photos/" + std::to_string(i);
+    for (int j = 0; j < 80; ++j) name += "写";
+    many.push_back(name + ".jpg");
+  }
   const struct {
     const char* label;
     const char* script;
+    std::vector<std::string> paths;
     int status;
+    std::string reason;
   } failures[] = {
-      {"its interpreter is missing", "#!/no/such/shell\n", 127},
-      {"it is no program", "just text\n", 126},
+      {"its interpreter is missing",
+       "#!/no/such/shell\n",
+       {Path("files/S_DSC0001.JPG")},
+       127,
+       "プログラムまたはそのインタプリタが見つかりません"},
+      {"it is no program",
+       "just text\n",
+       {Path("files/S_DSC0001.JPG")},
+       126,
+       "実行できる形式のファイルではありません"},
+      {"the files do not fit in its command line", kFakeProgram, many, 126,
+       "添付するファイルが多すぎます"},
   };
   for (const auto& failure : failures) {
     SCOPED_TRACE(failure.label);
     Executable("bin/thunderbird", failure.script);
-    const test::ProcessResult result = Run({&kNames[0]});
+    const test::ProcessResult result = RunWith(failure.paths);
     EXPECT_EQ(result.status, failure.status);
-    const std::string prefix =
-        "SendTo.exe: メールソフト Thunderbird (" + Path("bin/thunderbird") + ") を起動できません: ";
-    EXPECT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
-    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    EXPECT_EQ(result.err, "SendTo.exe: メールソフト Thunderbird (" + Path("bin/thunderbird") +
+                              ") を起動できません: " + failure.reason + "\n");
+    EXPECT_EQ(Recorded("thunderbird"), std::nullopt);
     EXPECT_EQ(Recorded("xdg-email"), std::nullopt);
   }
 }
