@@ -68,12 +68,14 @@ bench:
 	@scripts/install-deps.sh libjpeg-turbo-progs imagemagick time python3
 	@python3 bench/run.py
 
-# The mail hand-off with the real Thunderbird, Claws Mail and Sylpheed (scripts/test-mail.sh): each
-# in a private home on an Xvfb display of its own, installed when missing; on demand only, never
-# part of `make test`. MAIL_CLIENTS=claws-mail picks clients.
+# The mail hand-off with the real Thunderbird, Claws Mail, Sylpheed and Evolution
+# (scripts/test-mail.sh): each in a private home on an Xvfb display of its own, installed when
+# missing; on demand only, never part of `make test`. MAIL_CLIENTS=claws-mail picks clients.
+MAIL_CLIENTS ?= thunderbird claws-mail sylpheed evolution
+
 .PHONY: test-mail
 test-mail: build
-	@scripts/install-deps.sh thunderbird claws-mail sylpheed xvfb xdotool dbus-daemon x11-apps python3
+	@scripts/install-deps.sh $(MAIL_CLIENTS) xvfb xdotool dbus-daemon x11-apps python3
 	@scripts/test-mail.sh "$(BUILD)" $(MAIL_CLIENTS)
 
 clean:

@@ -1,19 +1,17 @@
 #!/usr/bin/env python3
 """Checks that a draft saved by a mail client holds exactly the expected attachments.
 
-Usage: check-draft.py DRAFT INDEX QUOTING FILE [FILE ...]
+Usage: check-draft.py CLIENT DRAFT INDEX FILE [FILE ...]
 
 DRAFT is an mbox folder (Thunderbird) with INDEX the message to read (0 for the first), or one
-message file of an MH folder (Claws Mail, Sylpheed) with INDEX 0. Every FILE must be attached
-once, with its exact bytes, under its own file name; a name that is not UTF-8 is expected as file
-managers show it, each stray byte as U+FFFD.
+message file (Claws Mail, Sylpheed, Evolution) with INDEX 0. Every FILE must be attached once,
+with its exact bytes, under its own file name. A name that is not UTF-8 is expected the way file
+managers show it, each stray byte as U+FFFD, since the companion hands such a file over as a
+link of that name.
 
-QUOTING says how the client writes a file name inside double quotes: "standard" as MIME defines
-it (a backslash escapes the next character), or "literal" for Claws Mail and Sylpheed, which
-write backslashes and double quotes in a name as they are. Names in RFC 2231 or RFC 2047 form
-are decoded either way. "standard-folding" is "standard" for Thunderbird, whose header writer
-turns a run of blanks in a plain ASCII name into one blank (its composer has the name right); a
-name that matches only that way is listed as such.
+The names are read the way CLIENT writes them, quirks included (CLIENT_QUIRKS below); a name
+that matches only through a quirk is listed with it, so that the output says what the recipient
+of the mail would see.
 """
 
 import email
@@ -24,16 +22,29 @@ import os
 import re
 import sys
 
+CLIENT_QUIRKS = {
+    # The header writer turns each run of blanks in a plain ASCII name into one blank; the
+    # composer itself has the name right.
+    "thunderbird": {"quoting": "standard", "folds_blanks": True},
+    # Backslashes and double quotes inside the quotes are written as they are, not escaped.
+    "claws-mail": {"quoting": "literal"},
+    "sylpheed": {"quoting": "literal"},
+    # GLib's display name, which it uses, marks a name holding U+FFFD as " (invalid encoding)".
+    "evolution": {"quoting": "standard", "marks_replacements": True},
+}
+
 
 def read_message(path, index):
-    if index > 0 or open(path, "rb").read(5) == b"From ":
-        messages = mailbox.mbox(path, create=False)
-        keys = list(messages.keys())
-        if index >= len(keys):
-            sys.exit(f"{path} holds {len(keys)} messages, not {index + 1}")
-        return email.message_from_bytes(messages.get_bytes(keys[index]), policy=email.policy.compat32)
     with open(path, "rb") as draft:
-        return email.message_from_binary_file(draft, policy=email.policy.compat32)
+        is_mbox = draft.read(5) == b"From "
+    if not is_mbox:
+        with open(path, "rb") as draft:
+            return email.message_from_binary_file(draft, policy=email.policy.compat32)
+    messages = mailbox.mbox(path, create=False)
+    keys = list(messages.keys())
+    if index >= len(keys):
+        sys.exit(f"{path} holds {len(keys)} messages, not {index + 1}")
+    return email.message_from_bytes(messages.get_bytes(keys[index]), policy=email.policy.compat32)
 
 
 def decode_words(text):
@@ -45,8 +56,7 @@ def decode_words(text):
 def literal_filename(part):
     """The file name between the quotes as written, for clients that do not escape inside them."""
     for header in ("Content-Disposition", "Content-Type"):
-        raw = part.get(header, "")
-        unfolded = re.sub(r"\r?\n(?=[ \t])", "", raw)
+        unfolded = re.sub(r"\r?\n(?=[ \t])", "", part.get(header, ""))
         match = re.search(r';\s*(?:file)?name="(.*)"\s*$', unfolded, re.S)
         if match:
             return decode_words(match.group(1))
@@ -73,31 +83,38 @@ def attachments(message, quoting):
     return found
 
 
+def written_forms(name, quirks):
+    """The name as the client should write it, exact first, then through its quirks."""
+    forms = [(name, "")]
+    if quirks.get("folds_blanks") and "  " in name and name.isascii():
+        forms.append((re.sub(" {2,}", " ", name), "written with its blanks folded"))
+    if quirks.get("marks_replacements") and "\ufffd" in name:
+        forms.append((name + " (invalid encoding)", "marked by GLib"))
+    return forms
+
+
 def main(argv):
-    if len(argv) < 5 or argv[3] not in ("standard", "standard-folding", "literal"):
+    if len(argv) < 5 or argv[1] not in CLIENT_QUIRKS:
         sys.exit(__doc__)
-    quoting = argv[3].removesuffix("-folding")
-    message = read_message(argv[1], int(argv[2]))
-    found = attachments(message, quoting)
+    quirks = CLIENT_QUIRKS[argv[1]]
+    found = attachments(read_message(argv[2], int(argv[3])), quirks["quoting"])
     failures = 0
     for path in argv[4:]:
-        raw_name = os.path.basename(os.fsencode(path))
-        name = raw_name.decode("utf-8", errors="replace")
+        name = os.path.basename(os.fsencode(path)).decode("utf-8", errors="replace")
         with open(path, "rb") as expected:
             content = expected.read()
-        written = name
-        if argv[3].endswith("-folding") and not any(n == name for (n, _) in found):
-            written = re.sub(r" {2,}", " ", name)
-        matches = [body for (found_name, body) in found if found_name == written]
+        for written, how in written_forms(name, quirks):
+            matches = [body for (found_name, body) in found if found_name == written]
+            if matches:
+                break
         if len(matches) == 1 and matches[0] == content:
-            note = "" if written == name else "   (written with its blanks folded)"
-            print(f"  ok       {name}{note}")
+            print(f"  ok       {name}" + (f"   ({how}: {written})" if how else ""))
             found.remove((written, content))
             continue
         failures += 1
         reason = "missing" if not matches else "wrong bytes" if len(matches) == 1 else "repeated"
         print(f"  {reason:8} {name}")
-    for (name, _) in found:
+    for name, _ in found:
         failures += 1
         print(f"  extra    {name!r}")
     return 1 if failures else 0

@@ -4,7 +4,8 @@
 # saves must hold every picture, and the document passed along, under its exact name with its
 # exact bytes. Each client runs twice: once started by the companion, once already running.
 #
-# Usage: scripts/test-mail.sh BUILD [CLIENT ...]   CLIENT: thunderbird claws-mail sylpheed
+# Usage: scripts/test-mail.sh BUILD [CLIENT ...]
+#        CLIENT: thunderbird claws-mail sylpheed evolution (all four when none is named)
 #
 # Everything happens below one temporary folder: a home, XDG folders, a D-Bus session bus and a
 # runtime folder of its own for each client, on an Xvfb display of its own. Nothing reads or
@@ -20,15 +21,13 @@ pictures=("DSC0001.JPG" "Tokyo, Kyoto.jpg" "it's.jpg" "写真.jpg" "50%off.jpg" 
   "two  blanks.jpg" 'say "hi".jpg' $'\xff\xfe.jpg' $'\x8e\xca\x90^.jpg')
 document='memo&a=b+c #1?.txt'
 
-all_clients=(thunderbird claws-mail sylpheed)
+all_clients=(thunderbird claws-mail sylpheed evolution)
 
-# Per client: the desktop entry that becomes the mailto handler, the compose window's title, and
-# how the client quotes file names in the mail (see check-draft.py).
+# Per client: the desktop entry that becomes the mailto handler and the compose window's title.
 declare -A desktop_entry=([thunderbird]=thunderbird.desktop [claws-mail]=claws-mail.desktop
-  [sylpheed]=sylpheed.desktop)
+  [sylpheed]=sylpheed.desktop [evolution]=org.gnome.Evolution.desktop)
 declare -A compose_title=([thunderbird]='^Write: ' [claws-mail]=' - Compose message$'
-  [sylpheed]=' - Compose$')
-declare -A name_quoting=([thunderbird]=standard-folding [claws-mail]=literal [sylpheed]=literal)
+  [sylpheed]=' - Compose$' [evolution]='^Compose Message')
 
 say() { printf '%s\n' "$*"; }
 fail() {
@@ -36,10 +35,11 @@ fail() {
   exit 1
 }
 
-# Ends every process started with KOBANTO_MAIL_CLIENT_MARK=$1 in its environment: the program, its
-# companion and the mail client with its helpers, which the companion starts detached.
-stop_marked() {
-  local mark="KOBANTO_MAIL_CLIENT_MARK=$1" environ pid
+# Ends every process of one client's private session: its bus, the program, the companion, the
+# mail client with its helpers (which the companion starts detached) and the services the bus
+# started for it. They all carry KOBANTO_MAIL_TEST=$1 in their environment; this script does not.
+stop_session() {
+  local mark="KOBANTO_MAIL_TEST=$1" environ pid
   for environ in /proc/[0-9]*/environ; do
     pid=${environ#/proc/}
     pid=${pid%/environ}
@@ -53,15 +53,22 @@ stop_marked() {
 
 compose_windows() { xdotool search --name "${compose_title[$client]}" 2>/dev/null | sort || true; }
 
-drafts_saved() {
+# The drafts saved so far, oldest first: message files, or for Thunderbird its Drafts mbox once
+# per message in it.
+drafts() {
+  local mbox="$dir/home/.thunderbird/kobanto.test/Mail/Local Folders/Drafts"
   case $client in
     thunderbird)
-      local mbox="$dir/home/.thunderbird/kobanto.test/Mail/Local Folders/Drafts"
-      if [[ -f $mbox ]]; then grep -c '^From - ' "$mbox" || true; else echo 0; fi
+      if [[ -f $mbox ]]; then
+        for ((i = $(grep -c '^From - ' "$mbox" || true); i > 0; i--)); do printf '%s\n' "$mbox"; done
+      fi
       ;;
-    *) find "$dir/home/Mail/draft" -maxdepth 1 -name '[0-9]*' -type f | wc -l ;;
+    evolution) ls -tr -d "$dir"/data/evolution/mail/local/.Drafts/cur/* 2>/dev/null || true ;;
+    *) ls -v -d "$dir"/home/Mail/draft/[0-9]* 2>/dev/null || true ;;
   esac
 }
+
+drafts_saved() { drafts | wc -l; }
 
 screenshot() {
   say "    messages of the companion and the client: $dir/clients.log"
@@ -101,17 +108,10 @@ save_draft() {
 }
 
 check_draft() {
-  local round=$1 expected=("${@:2}")
-  case $client in
-    thunderbird)
-      python3 "$here/check-draft.py" "$dir/home/.thunderbird/kobanto.test/Mail/Local Folders/Drafts" \
-        $((round - 1)) "${name_quoting[$client]}" "${expected[@]}"
-      ;;
-    *)
-      python3 "$here/check-draft.py" "$dir/home/Mail/draft/$round" 0 "${name_quoting[$client]}" \
-        "${expected[@]}"
-      ;;
-  esac
+  local round=$1 expected=("${@:2}") draft index=0
+  draft=$(drafts | sed -n "${round}p")
+  [[ $client == thunderbird ]] && index=$((round - 1))
+  python3 "$here/check-draft.py" "$client" "$draft" "$index" "${expected[@]}"
 }
 
 drive() {
@@ -129,8 +129,9 @@ drive() {
       echo "$client is already running")"
     before=$(compose_windows)
     rm -f "$dir"/out/S_*
-    # The companion and the client it starts write their messages into clients.log.
-    KOBANTO_MAIL_CLIENT_MARK="$dir" "$dir/bin/kobanto" "${inputs[@]}" 2>>"$dir/clients.log" ||
+    # The companion and the client it starts write their messages into clients.log (and hold no
+    # pipe of ours open).
+    "$dir/bin/kobanto" "${inputs[@]}" >>"$dir/clients.log" 2>&1 ||
       fail "kobanto failed (exit status $?; see $dir/clients.log)"
     if ! window=$(new_compose_window 120 "$before"); then
       say "    no compose window appeared"
@@ -149,7 +150,6 @@ drive() {
       screenshot "round$round"
     }
   done
-  stop_marked "$dir"
   return $status
 }
 
@@ -233,6 +233,7 @@ client_settings() {
       printf '%s\n' '[Common]' 'config_version=4' 'enable_aspell=0' >"$dir/home/.claws-mail/clawsrc"
       ;;
     sylpheed) mh_mailbox_settings "$dir/home/.sylpheed-2.0" 0 ;;
+    evolution) ;; # no account needed: drafts go to the local Drafts folder
   esac
 }
 
@@ -242,6 +243,7 @@ private_environment() {
     HOME="$dir/home" TMPDIR="$dir/tmp" XDG_RUNTIME_DIR="$dir/runtime"
     XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" XDG_CACHE_HOME="$dir/cache"
     MOZ_LEGACY_PROFILES=1 MOZ_CRASHREPORTER_DISABLE=1 NO_AT_BRIDGE=1
+    KOBANTO_MAIL_TEST="$dir"
   )
 }
 
@@ -276,7 +278,7 @@ start_display() {
 
 cleanup() {
   local client
-  for client in "${clients[@]}"; do stop_marked "$root/$client"; done
+  for client in "${clients[@]}"; do stop_session "$root/$client"; done
   if [[ -n ${xvfb_pid:-} ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   if ((passed)); then rm -rf "$root"; else say "test-mail: kept $root for a look"; fi
 }
@@ -305,8 +307,11 @@ main() {
     dir="$root/$client"
     prepare_client
     say "$client ($(env -i "${env_vars[@]}" "$client" --version 2>/dev/null | head -n 1)):"
-    env -i "${env_vars[@]}" dbus-run-session -- "$0" --drive "$client" "$dir" \
-      2> >(grep -v -e 'dbus-daemon' -e 'SpiRegistry' >&2) || failed+=("$client")
+    # The session's own services write to session.log; the accessibility registry, which some
+    # clients start, greets on standard output.
+    env -i "${env_vars[@]}" dbus-run-session -- "$0" --drive "$client" "$dir" 2>"$dir/session.log" |
+      { grep -v --line-buffered '^SpiRegistry daemon is running' || true; } || failed+=("$client")
+    stop_session "$dir"
   done
   if ((${#failed[@]})); then
     fail "FAILED: ${failed[*]}"
@@ -316,6 +321,7 @@ main() {
 }
 
 if [[ ${1:-} == --drive ]]; then
+  exec 2>&1 # our own messages go with the rest of the report
   drive "$2" "$3"
 else
   [[ $# -ge 1 ]] || fail "usage: $0 BUILD [$(IFS='|'; echo "${all_clients[*]}")...]"
