@@ -12,12 +12,27 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/UniqueFd.h"
-
 extern char** environ;
 
 namespace kobanto::companion {
 namespace {
+
+// Owns one end of a pipe and closes it when it goes out of scope, or earlier on Close().
+class PipeEnd {
+ public:
+  explicit PipeEnd(int fd) noexcept : fd_(fd) {}
+  PipeEnd(const PipeEnd&) = delete;
+  PipeEnd& operator=(const PipeEnd&) = delete;
+  ~PipeEnd() { Close(); }
+  int Get() const noexcept { return fd_; }
+  void Close() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
 
 bool IsExecutableFile(const std::string& path) {
   struct stat st {};
@@ -115,7 +130,7 @@ std::optional<std::string> OutputOf(const std::string& program,
                                     std::chrono::milliseconds timeout, std::size_t maxBytes) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-  UniqueFd readEnd(fds[0]), writeEnd(fds[1]);
+  PipeEnd readEnd(fds[0]), writeEnd(fds[1]);
   SpawnActions actions;
   posix_spawn_file_actions_addopen(actions.Get(), 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(actions.Get(), writeEnd.Get(), 1);
@@ -126,12 +141,12 @@ std::optional<std::string> OutputOf(const std::string& program,
     return std::nullopt;
   }
   ChildProcess child(pid);
-  writeEnd.Reset();
+  writeEnd.Close();
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   std::string output;
   // On every early return the child is killed and reaped on the way out.
   if (!ReadUntil(readEnd.Get(), deadline, maxBytes, output)) return std::nullopt;
-  readEnd.Reset();
+  readEnd.Close();
   const std::optional<int> status = child.WaitUntil(deadline);
   if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return std::nullopt;
   return output;
