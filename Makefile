@@ -84,5 +84,15 @@ windows:
 test-windows: windows
 	@scripts/windows/with-xvfb ctest --test-dir $(WIN_BUILD) -j $(JOBS) --output-on-failure
 
+# The mail hand-off with the real Thunderbird, Claws Mail, Sylpheed and Evolution
+# (scripts/test-mail.sh): each in a private home on an Xvfb display of its own, installed when
+# missing; on demand only, never part of `make test`. MAIL_CLIENTS=claws-mail picks clients.
+MAIL_CLIENTS ?= thunderbird claws-mail sylpheed evolution
+
+.PHONY: test-mail
+test-mail: build
+	@scripts/install-deps.sh $(MAIL_CLIENTS) xvfb xdotool dbus-daemon x11-apps python3
+	@scripts/test-mail.sh "$(BUILD)" $(MAIL_CLIENTS)
+
 clean:
 	rm -rf $(BUILD) $(WIN_BUILD)

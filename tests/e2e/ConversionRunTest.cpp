@@ -69,6 +69,10 @@ TEST_F(ConversionRunTest, TheRealCompanionOpensTheMailComposerWithTheAttachments
                   "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + mail +
                       "\"\ntouch \"" + mail + ".done\"\n");
   ::chmod(Path("tools/xdg-email").c_str(), 0755);
+  // A desktop without a mailto handler of its own, so that no mail client installed on this
+  // machine is started: the companion hands the files to xdg-email.
+  test::WriteText(Path("tools/xdg-mime"), "#!/bin/sh\nexit 0\n");
+  ::chmod(Path("tools/xdg-mime").c_str(), 0755);
   const std::string a = Picture("in/a b.jpg");
   auto result = Run({a});
   EXPECT_EQ(result.status, 0) << result.err;

@@ -48,8 +48,11 @@ picture() { "$sample_tool" "$1" 64 48 >/dev/null; }
 is_jpeg() { "$sample_tool" --info "$1" >/dev/null 2>&1; }
 
 # A stand-in mail composer for the real companion: each call writes its arguments, one NUL after
-# each, to mail.N.
+# each, to mail.N. The desktop gets no mailto handler of its own (a silent xdg-mime), so that no
+# mail client installed on this machine is started and the companion goes through xdg-email.
 fake_composer() {
+  printf '#!/bin/sh\nexit 0\n' >"$work/tools/xdg-mime"
+  chmod 755 "$work/tools/xdg-mime"
   cat >"$work/tools/xdg-email" <<EOF
 #!/bin/sh
 n=\$(ls "$work" | grep -c '^mail\.[0-9]*\$')
