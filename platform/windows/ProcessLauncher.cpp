@@ -1,7 +1,9 @@
 #include "platform/windows/ProcessLauncher.h"
 
-#include <shellapi.h>
+// shellapi.h needs the types windows.h declares.
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace kobanto::windows {
 
