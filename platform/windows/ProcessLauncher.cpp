@@ -1,6 +1,6 @@
 #include "platform/windows/ProcessLauncher.h"
 
-// shellapi.h needs the types windows.h declares.
+// windows.h first: shellapi.h relies on its declarations.
 #include <windows.h>
 
 #include <shellapi.h>
