@@ -1,11 +1,17 @@
 #include "tests/windows/distribution/DistSupport.h"
 
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
-#include <shellapi.h>
+#include <jpeglib.h>
 
 namespace kobanto::test {
 
@@ -107,7 +113,10 @@ std::optional<MapiRecord> ReadMapiRecord(const std::string& path) {
 }
 
 Started::~Started() {
-  if (process_) ::CloseHandle(process_);
+  if (!process_) return;
+  // A program a failed test left waiting (a message box, say) must not outlive the test.
+  if (::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) ::TerminateProcess(process_, 255);
+  ::CloseHandle(process_);
 }
 
 std::optional<DWORD> Started::Wait(DWORD timeoutMs) const {
@@ -180,6 +189,115 @@ std::optional<std::wstring> AnswerMessageBox(DWORD processId, const std::wstring
   ::GetDlgItemTextW(search.found, 0xFFFF, text, 1024);
   ::PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   return std::wstring(text);
+}
+
+}  // namespace kobanto::test
+
+// Pictures, folders and shortcuts: the pieces the installer and zip tests look at.
+
+namespace kobanto::test {
+
+bool FolderExists(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void WriteTestJpeg(const std::string& path, int width, int height) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr errors{};
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(width);
+  cinfo.image_height = static_cast<JDIMENSION>(height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    for (int x = 0; x < width; ++x) {
+      row[3 * x] = static_cast<JSAMPLE>(x * 255 / width);
+      row[3 * x + 1] = static_cast<JSAMPLE>(cinfo.next_scanline * 255 / cinfo.image_height);
+      row[3 * x + 2] = 128;
+    }
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  const std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  WriteWholeFile(path, bytes);
+}
+
+std::optional<std::pair<int, int>> JpegSize(const std::string& path) {
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  // SOI first and EOI last: a whole baseline file, as written by the encoder.
+  if (!bytes || bytes->size() < 4 || bytes->compare(0, 2, "\xFF\xD8") != 0 ||
+      bytes->compare(bytes->size() - 2, 2, "\xFF\xD9") != 0) {
+    return std::nullopt;
+  }
+  jpeg_decompress_struct cinfo{};
+  jpeg_error_mgr errors{};
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes->data()),
+               static_cast<unsigned long>(bytes->size()));
+  jpeg_read_header(&cinfo, TRUE);
+  const std::pair<int, int> size{static_cast<int>(cinfo.image_width),
+                                 static_cast<int>(cinfo.image_height)};
+  jpeg_destroy_decompress(&cinfo);
+  return size;
+}
+
+std::string ShellFolder(int csidl) {
+  char buffer[MAX_PATH] = {};
+  if (FAILED(::SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer))) {
+    throw std::runtime_error("SHGetFolderPathA failed for " + std::to_string(csidl));
+  }
+  return buffer;
+}
+
+namespace {
+
+template <typename T>
+struct ComRelease {
+  void operator()(T* object) const { object->Release(); }
+};
+template <typename T>
+using ComPtr = std::unique_ptr<T, ComRelease<T>>;
+
+}  // namespace
+
+std::optional<ShortcutTarget> ReadShortcut(const std::string& lnkPath) {
+  const HRESULT initialized = ::CoInitialize(nullptr);
+  std::optional<ShortcutTarget> target;
+  {
+    IShellLinkA* rawLink = nullptr;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IShellLinkA, reinterpret_cast<void**>(&rawLink)))) {
+      const ComPtr<IShellLinkA> link(rawLink);
+      IPersistFile* rawFile = nullptr;
+      if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&rawFile)))) {
+        const ComPtr<IPersistFile> file(rawFile);
+        char path[MAX_PATH] = {};
+        char folder[MAX_PATH] = {};
+        std::wstring widePath(MAX_PATH, L'\0');
+        widePath.resize(static_cast<std::size_t>(
+            ::MultiByteToWideChar(CP_ACP, 0, lnkPath.c_str(), -1, widePath.data(), MAX_PATH)));
+        if (SUCCEEDED(file->Load(widePath.c_str(), STGM_READ)) &&
+            SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, SLGP_RAWPATH)) &&
+            SUCCEEDED(link->GetWorkingDirectory(folder, MAX_PATH))) {
+          target = ShortcutTarget{path, folder};
+        }
+      }
+    }
+  }
+  if (SUCCEEDED(initialized)) ::CoUninitialize();
+  return target;
 }
 
 }  // namespace kobanto::test

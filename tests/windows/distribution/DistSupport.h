@@ -25,8 +25,24 @@ std::string FreshTempPath(const std::string& prefix);
 std::string FreshTempFolder(const std::string& prefix);
 
 bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
 std::optional<std::string> ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// A small JPEG picture of width x height, made with libjpeg.
+void WriteTestJpeg(const std::string& path, int width, int height);
+// The width and height in a JPEG file's header; nothing when it is no JPEG.
+std::optional<std::pair<int, int>> JpegSize(const std::string& path);
+
+// A folder the shell names (CSIDL_...), without a final "\".
+std::string ShellFolder(int csidl);
+
+// The target program and working folder of a shortcut, read with the shell's IShellLink.
+struct ShortcutTarget {
+  std::string path;
+  std::string workingFolder;
+};
+std::optional<ShortcutTarget> ReadShortcut(const std::string& lnkPath);
 
 // What the recording MAPI provider (RecordingMapi.cpp) received; nothing when it was not called.
 struct MapiRecord {
@@ -36,7 +52,7 @@ struct MapiRecord {
 };
 std::optional<MapiRecord> ReadMapiRecord(const std::string& path);
 
-// A started program; the handle is closed with it.
+// A started program; the handle is closed with it, and a program still running then is ended.
 class Started {
  public:
   explicit Started(HANDLE process) : process_(process) {}
