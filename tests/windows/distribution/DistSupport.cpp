@@ -112,6 +112,49 @@ std::optional<MapiRecord> ReadMapiRecord(const std::string& path) {
   return record;
 }
 
+std::optional<MapiRecord> AwaitMapiRecord(const std::string& path, DWORD timeoutMs) {
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    try {
+      if (std::optional<MapiRecord> record = ReadMapiRecord(path)) return record;
+    } catch (const std::exception&) {
+      // Still being written.
+    }
+    if (::GetTickCount() - start > timeoutMs) return std::nullopt;
+    ::Sleep(100);
+  }
+}
+
+namespace {
+
+void SetStringValue(HKEY key, const char* name, const std::string& value) {
+  if (::RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1)) != ERROR_SUCCESS) {
+    throw std::runtime_error("cannot write the registry value " + std::string(name ? name : ""));
+  }
+}
+
+HKEY CreateKey(HKEY parent, const char* name) {
+  HKEY key = nullptr;
+  if (::RegCreateKeyExA(parent, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS) {
+    throw std::runtime_error("cannot create the registry key " + std::string(name));
+  }
+  return key;
+}
+
+}  // namespace
+
+void RegisterRecordingMailClient() {
+  const char client[] = "Kobanto Test Recorder";
+  HKEY mail = CreateKey(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail");
+  HKEY clientKey = CreateKey(mail, client);
+  SetStringValue(mail, nullptr, client);
+  SetStringValue(clientKey, "DLLPath", TestProgramFolder() + "kobanto_mapi_recorder.dll");
+  ::RegCloseKey(clientKey);
+  ::RegCloseKey(mail);
+}
+
 Started::~Started() {
   if (!process_) return;
   // A program a failed test left waiting (a message box, say) must not outlive the test.

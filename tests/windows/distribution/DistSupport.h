@@ -51,6 +51,14 @@ struct MapiRecord {
   std::vector<std::pair<std::string, std::string>> files;  // path name, file name
 };
 std::optional<MapiRecord> ReadMapiRecord(const std::string& path);
+// The record once a program not waited for has written it whole; nothing after timeoutMs.
+std::optional<MapiRecord> AwaitMapiRecord(const std::string& path, DWORD timeoutMs = 60000);
+
+// Makes the recording provider (kobanto_mapi_recorder.dll beside the test program) the default
+// mail client of the prefix, as Windows finds a mail program's MAPI: HKLM\Software\Clients\Mail
+// names the client, and the client's key its DLLPath. Every run of the companion in this prefix
+// then reaches the recorder, never a real mail program.
+void RegisterRecordingMailClient();
 
 // A started program; the handle is closed with it, and a program still running then is ended.
 class Started {

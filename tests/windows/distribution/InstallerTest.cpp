@@ -87,7 +87,10 @@ void RemoveLeftovers() {
 
 class Installer : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { RemoveLeftovers(); }
+  static void SetUpTestSuite() {
+    RemoveLeftovers();
+    RegisterRecordingMailClient();
+  }
 };
 
 TEST_F(Installer, InstallsForTheUserWithoutAskingAnything) {
@@ -117,17 +120,20 @@ TEST_F(Installer, InstallsForTheUserWithoutAskingAnything) {
   EXPECT_EQ(UninstallValue("InstallLocation"), InstallFolder());
 }
 
-TEST_F(Installer, SendToShortcutConvertsEveryPictureWithTheSettingsBesideTheProgram) {
+TEST_F(Installer, SendToShortcutConvertsEveryPictureAndMailsThemWithTheSettingsBeside) {
   const std::optional<ShortcutTarget> target = ReadShortcut(SendToShortcut());
   ASSERT_TRUE(target);
   const std::string pictures = FreshTempFolder("pic");
   const std::string saved = FreshTempFolder("out");
   WriteTestJpeg(pictures + "\\a.jpg", 40, 20);
   WriteTestJpeg(pictures + "\\b c.JPG", 60, 30);
-  // Half the size, into the folder of our choice: only the settings file can say so.
+  // Half the size, into the folder of our choice, then to the mail program: only the settings
+  // file can say so.
   WriteWholeFile(InstallFolder() + "\\Kobanto.ini",
                  Ansi("[縮小後画像]\r\n％指定=1\r\n％指定値=50\r\n保存先フォルダ=") + saved +
-                     Ansi("\r\n[設定]\r\nメールに添付=0\r\n"));
+                     Ansi("\r\n[設定]\r\nメールに添付=1\r\n"));
+  const std::string record = FreshTempPath("rec");
+  ::SetEnvironmentVariableA("KOBANTO_MAPI_RECORD", record.c_str());
 
   // Send To starts the shortcut's program in its folder with the chosen files as arguments.
   Started kobanto = CreateStart(
@@ -136,6 +142,15 @@ TEST_F(Installer, SendToShortcutConvertsEveryPictureWithTheSettingsBesideTheProg
   ASSERT_EQ(kobanto.Wait(), 0u) << "Kobanto did not end by itself (an error message?)";
   EXPECT_EQ(JpegSize(saved + "\\S_a.jpg"), std::make_pair(20, 10));
   EXPECT_EQ(JpegSize(saved + "\\S_b c.JPG"), std::make_pair(30, 15));
+
+  // Kobanto started the installed SendTo.exe, which asked the mail program for one message.
+  const std::optional<MapiRecord> mail = AwaitMapiRecord(record);
+  ::SetEnvironmentVariableA("KOBANTO_MAPI_RECORD", nullptr);
+  ASSERT_TRUE(mail) << "no mail was opened";
+  const std::vector<std::pair<std::string, std::string>> attached = {
+      {saved + "\\S_a.jpg", "S_a.jpg"}, {saved + "\\S_b c.JPG", "S_b c.JPG"}};
+  EXPECT_EQ(mail->files, attached);
+  ::DeleteFileA(record.c_str());
 }
 
 TEST_F(Installer, UninstallerRemovesWhatItInstalledAndKeepsSettingsAndPictures) {

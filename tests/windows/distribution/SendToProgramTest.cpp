@@ -18,34 +18,9 @@
 namespace kobanto::test {
 namespace {
 
-const char kClient[] = "Kobanto Test Recorder";
-
-void SetValue(HKEY key, const char* name, const std::string& value) {
-  ASSERT_EQ(::RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                             static_cast<DWORD>(value.size() + 1)),
-            ERROR_SUCCESS);
-}
-
-// Makes the recorder the prefix's default mail client. Every run of the companion in this prefix
-// then reaches the recorder, never a real mail program.
-void RegisterRecorder() {
-  HKEY mail = nullptr;
-  ASSERT_EQ(::RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &mail, nullptr),
-            ERROR_SUCCESS);
-  SetValue(mail, nullptr, kClient);
-  HKEY client = nullptr;
-  ASSERT_EQ(
-      ::RegCreateKeyExA(mail, kClient, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &client, nullptr),
-      ERROR_SUCCESS);
-  SetValue(client, "DLLPath", TestProgramFolder() + "kobanto_mapi_recorder.dll");
-  ::RegCloseKey(client);
-  ::RegCloseKey(mail);
-}
-
 class SendToProgram : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterRecorder(); }
+  static void SetUpTestSuite() { RegisterRecordingMailClient(); }
 
   void SetUp() override {
     record_ = FreshTempPath("rec");
@@ -98,17 +73,37 @@ TEST_F(SendToProgram, OpensOneMessageWithEveryFileAttachedUnderItsName) {
   }
 }
 
-TEST_F(SendToProgram, WithNothingToAttachShowsOnlyAMessageBox) {
+TEST_F(SendToProgram, SaysInAMessageBoxWhyNoMailWasOpened) {
   if (!::GetEnvironmentVariableA("DISPLAY", nullptr, 0)) {
     GTEST_SKIP() << "needs a display: run the suite through scripts/windows/with-xvfb";
   }
-  // A lone missing file gives Kobanto's attachment string two double quotes.
-  Started companion = ShellStart(Program(), BuildAttachmentString({""}));
-  const std::optional<std::wstring> text = AnswerMessageBox(companion.Id(), L"Kobanto");
-  ASSERT_TRUE(text) << "no message box appeared";
-  EXPECT_EQ(*text, Wide("添付するファイルがありません"));
-  EXPECT_EQ(companion.Wait(), 1u);
-  EXPECT_FALSE(FileExists(record_));
+  struct Case {
+    const char* what;
+    std::vector<std::string> list;
+    const char* mapiResult;  // what the mail program answers
+    const char* text;
+    DWORD status;
+  };
+  const Case cases[] = {
+      // A lone missing file gives Kobanto's attachment string two double quotes.
+      {"nothing to attach", {""}, "0", "添付するファイルがありません", 1},
+      {"no mail program",
+       {R"(C:\tmp\S_a.jpg)"},
+       "26",
+       "MAPI に対応したメールソフトが見つかりません。"
+       "既定のメールソフトを設定してから、もう一度お試しください。",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::SetEnvironmentVariableA("KOBANTO_MAPI_RESULT", c.mapiResult);
+    Started companion = ShellStart(Program(), BuildAttachmentString(c.list));
+    const std::optional<std::wstring> text = AnswerMessageBox(companion.Id(), L"Kobanto");
+    ASSERT_TRUE(text) << "no message box appeared";
+    EXPECT_EQ(*text, Wide(c.text));
+    EXPECT_EQ(companion.Wait(), c.status);
+  }
+  ::SetEnvironmentVariableA("KOBANTO_MAPI_RESULT", nullptr);
 }
 
 }  // namespace
