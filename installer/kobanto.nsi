@@ -24,8 +24,7 @@ RequestExecutionLevel user
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kobanto"
 !define README "はじめにお読みください.txt"
 
-Name "Kobanto"
-Caption "Kobanto ${VERSION}"
+Name "Kobanto ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Kobanto"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
