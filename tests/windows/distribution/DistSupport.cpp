@@ -218,6 +218,23 @@ BOOL CALLBACK FindBox(HWND window, LPARAM data) {
 
 }  // namespace
 
+namespace {
+
+BOOL CALLBACK CloseIfOwned(HWND window, LPARAM processId) {
+  DWORD owner = 0;
+  ::GetWindowThreadProcessId(window, &owner);
+  if (owner == static_cast<DWORD>(processId) && ::IsWindowVisible(window)) {
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void CloseWindowsOf(DWORD processId) {
+  ::EnumWindows(CloseIfOwned, static_cast<LPARAM>(processId));
+}
+
 std::optional<std::wstring> AnswerMessageBox(DWORD processId, const std::wstring& caption,
                                              DWORD timeoutMs) {
   const DWORD start = ::GetTickCount();

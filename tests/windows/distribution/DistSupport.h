@@ -89,4 +89,7 @@ Started CreateStart(const std::string& commandLine, const std::string& folder = 
 std::optional<std::wstring> AnswerMessageBox(DWORD processId, const std::wstring& caption,
                                              DWORD timeoutMs = 30000);
 
+// Asks every visible top-level window of process id to close, as its close box does.
+void CloseWindowsOf(DWORD processId);
+
 }  // namespace kobanto::test

@@ -57,5 +57,25 @@ TEST_F(PortableZip, WithoutSettingsFileConvertsWithDefaultsAndWritesNone) {
   ::DeleteFileA(output.c_str());
 }
 
+// Disabled until the Win32 settings window has its controls: started without files, the program
+// writes its settings file beside itself when there is none, and the window then waits for the
+// user, who closes it.
+TEST_F(PortableZip, DISABLED_StartedWithoutFilesCreatesItsSettingsFileBesideItself) {
+  if (!::GetEnvironmentVariableA("DISPLAY", nullptr, 0)) {
+    GTEST_SKIP() << "needs a display: run the suite through scripts/windows/with-xvfb";
+  }
+  Started kobanto = CreateStart("\"" + folder_ + "\\Kobanto.exe\"", folder_);
+  const DWORD start = ::GetTickCount();
+  while (!FileExists(Settings()) && !kobanto.Wait(100)) {
+    ASSERT_LT(::GetTickCount() - start, 60000u) << "no settings file was written";
+  }
+  CloseWindowsOf(kobanto.Id());
+  EXPECT_EQ(kobanto.Wait(), 0u);
+  const std::optional<std::string> settings = ReadWholeFile(Settings());
+  ASSERT_TRUE(settings);
+  EXPECT_NE(settings->find(Ansi("[縮小後画像]")), std::string::npos);
+  EXPECT_NE(settings->find(Ansi("保存先フォルダ=")), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kobanto::test
