@@ -83,7 +83,8 @@ windows:
 	@cmake --build $(WIN_BUILD) -j $(JOBS)
 
 # The two downloads in $(WIN_BUILD)/dist/: kobanto-<version>-win32.zip (the portable folder) and
-# kobanto-<version>-setup.exe (the per-user installer); the version is project()'s in CMakeLists.txt.
+# kobanto-<version>-setup.exe (the per-user installer); the version is project()'s in
+# CMakeLists.txt.
 windows-dist: windows
 	@cmake --build $(WIN_BUILD) --target dist
 

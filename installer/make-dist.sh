@@ -38,7 +38,8 @@ mkdir -p -- "$stage/Kobanto"
 "$strip" -o "$stage/Kobanto/SendTo.exe" -- "$sendto"
 # The readme, with the version filled in, in code page 932 with CRLF.
 readme=$stage/readme.txt
-sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' -- "$here/readme-ja.txt" | iconv -f UTF-8 -t CP932 >"$readme"
+sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' -- "$here/readme-ja.txt" |
+  iconv -f UTF-8 -t CP932 >"$readme"
 readme_name=$(printf '%s' "はじめにお読みください.txt" | iconv -f UTF-8 -t CP932)
 cp -- "$readme" "$stage/Kobanto/$readme_name"
 

@@ -6,6 +6,7 @@
 #include <mapi.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace kobanto::companion {
 namespace {

@@ -37,7 +37,8 @@ if grep -q $'[^\r]$' "$text" || ! grep -q $'\r$' "$text"; then
 fi
 
 # DLLs that every Windows has.
-system_dlls='^(kernel32|user32|gdi32|shell32|advapi32|comctl32|comdlg32|ole32|oleaut32|msvcrt|shlwapi)\.dll$'
+system_dlls='^(kernel32|user32|gdi32|shell32|advapi32|comctl32|comdlg32|ole32|oleaut32|msvcrt'
+system_dlls+='|shlwapi)\.dll$'
 for program in Kobanto.exe SendTo.exe; do
   exe=$folder/Kobanto/$program
   headers=$(i686-w64-mingw32-objdump -p "$exe")
