@@ -231,6 +231,26 @@ BOOL CALLBACK CloseIfOwned(HWND window, LPARAM processId) {
 
 }  // namespace
 
+std::optional<std::string> ProgramVersion(const std::string& program) {
+  DWORD ignored = 0;
+  const DWORD size = ::GetFileVersionInfoSizeA(program.c_str(), &ignored);
+  if (size == 0) return std::nullopt;
+  std::vector<char> info(size);
+  if (!::GetFileVersionInfoA(program.c_str(), 0, size, info.data())) return std::nullopt;
+  char* version = nullptr;
+  UINT length = 0;
+  if (!::VerQueryValueA(info.data(), "\\StringFileInfo\\041104B0\\FileVersion",
+                        reinterpret_cast<void**>(&version), &length) ||
+      length == 0) {
+    return std::nullopt;
+  }
+  return std::string(version);
+}
+
+unsigned IconCount(const std::string& program) {
+  return ::ExtractIconExA(program.c_str(), -1, nullptr, nullptr, 0);
+}
+
 void CloseWindowsOf(DWORD processId) {
   ::EnumWindows(CloseIfOwned, static_cast<LPARAM>(processId));
 }

@@ -89,6 +89,11 @@ Started CreateStart(const std::string& commandLine, const std::string& folder = 
 std::optional<std::wstring> AnswerMessageBox(DWORD processId, const std::wstring& caption,
                                              DWORD timeoutMs = 30000);
 
+// The version a program's version information gives ("1.0"); nothing when it has none.
+std::optional<std::string> ProgramVersion(const std::string& program);
+// How many icons a program holds.
+unsigned IconCount(const std::string& program);
+
 // Asks every visible top-level window of process id to close, as its close box does.
 void CloseWindowsOf(DWORD processId);
 

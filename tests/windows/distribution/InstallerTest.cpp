@@ -99,6 +99,12 @@ TEST_F(Installer, InstallsForTheUserWithoutAskingAnything) {
     EXPECT_TRUE(FileExists(InstallFolder() + "\\" + name)) << name;
   }
   EXPECT_FALSE(FileExists(InstallFolder() + "\\Kobanto.ini"));
+  // Both programs carry our icon and the project's version.
+  for (const char* name : {"Kobanto.exe", "SendTo.exe"}) {
+    const std::string program = InstallFolder() + "\\" + name;
+    EXPECT_EQ(ProgramVersion(program), KOBANTO_VERSION) << name;
+    EXPECT_GE(IconCount(program), 1u) << name;
+  }
   // The readme as a Japanese Windows's Notepad reads it: code page 932, CRLF.
   const std::optional<std::string> readme = ReadWholeFile(InstallFolder() + "\\" + Readme());
   ASSERT_TRUE(readme);
