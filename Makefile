@@ -68,12 +68,13 @@ bench:
 	@scripts/install-deps.sh libjpeg-turbo-progs imagemagick time python3
 	@python3 bench/run.py
 
-# The Windows build (README.md, "Windows"): Kobanto.exe cross-built for 32-bit Windows into
-# build-win32/, and its test suite run under Wine (a private prefix, code page 932) on a private
-# Xvfb display. Each first installs what is missing and builds libjpeg-turbo for Windows once.
+# The Windows build (README.md, "Windows"): Kobanto.exe and SendTo.exe cross-built for 32-bit
+# Windows into build-win32/, the downloads made from them, and its test suite run under Wine (a
+# private prefix, code page 932) on a private Xvfb display. Each first installs what is missing and
+# builds libjpeg-turbo for Windows once.
 WIN_BUILD ?= build-win32
 
-.PHONY: windows test-windows
+.PHONY: windows test-windows windows-dist
 windows:
 	@scripts/windows/install-deps.sh
 	@scripts/windows/build-libjpeg.sh $(WIN_BUILD)
@@ -81,7 +82,13 @@ windows:
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-i686-w64-mingw32.cmake >/dev/null
 	@cmake --build $(WIN_BUILD) -j $(JOBS)
 
-test-windows: windows
+# The two downloads in $(WIN_BUILD)/dist/: kobanto-<version>-win32.zip (the portable folder) and
+# kobanto-<version>-setup.exe (the per-user installer); the version is project()'s in
+# CMakeLists.txt.
+windows-dist: windows
+	@cmake --build $(WIN_BUILD) --target dist
+
+test-windows: windows-dist
 	@scripts/windows/with-xvfb ctest --test-dir $(WIN_BUILD) -j $(JOBS) --output-on-failure
 
 # The mail hand-off with the real Thunderbird, Claws Mail, Sylpheed and Evolution

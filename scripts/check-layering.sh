@@ -21,6 +21,7 @@ declare -A may_use=(
   [win32]="platform platform/windows settings codec Unit1 Unit2"
   [kobanto]="platform platform/posix platform/windows settings codec Unit1 Unit2 qt win32"
   [companion]=""
+  [companion/windows]="companion"
   [tools]="platform settings codec Unit2"
 )
 
@@ -35,15 +36,17 @@ declare -A system_ok=(
   [platform/windows]="host"
   [win32]="host"
   [companion]="host"
+  [companion/windows]="host"
   [codec]="jpeg"
 )
 
-# The folder a file or an included path belongs to: the host subfolders of platform/ are folders
-# of their own.
+# The folder a file or an included path belongs to: the host subfolders of platform/ and the
+# Windows companion are folders of their own.
 folder_of() {
   case "$1" in
     platform/posix/*) echo platform/posix ;;
     platform/windows/*) echo platform/windows ;;
+    companion/windows/*) echo companion/windows ;;
     */*) echo "${1%%/*}" ;;
     *) echo . ;;
   esac

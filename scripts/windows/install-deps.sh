@@ -2,8 +2,9 @@
 # Installs what the Windows build and its Wine tests need, and only what is missing: the i386
 # architecture (Wine runs our 32-bit programs with wine32:i386), the mingw-w64 cross compiler with
 # the posix thread model, nasm for libjpeg-turbo's SIMD code, Wine, Xvfb and xdotool for window
-# tests, the ja_JP.UTF-8 locale (it makes Wine's ANSI code page 932), the Japanese fonts, NSIS,
-# dpkg-dev (apt-get source) and googletest's sources. A run that finds everything prints nothing.
+# tests, the ja_JP.UTF-8 locale (it makes Wine's ANSI code page 932), the Japanese fonts, NSIS and
+# zip for the downloads, rsvg-convert and icotool for the icon, dpkg-dev (apt-get source) and
+# googletest's sources. A run that finds everything prints nothing.
 # Usage: scripts/windows/install-deps.sh [extra-package ...]
 set -euo pipefail
 
@@ -13,7 +14,8 @@ packages=(
   wine wine32:i386
   xvfb xdotool
   locales fonts-ipafont-gothic
-  nsis
+  nsis zip
+  librsvg2-bin icoutils # our icon, drawn from its SVG and packed as .ico
   dpkg-dev
   googletest
   util-linux # flock, for the Wine prefix lock
