@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, -1);
   // A full disk or a file-size limit must come back as a write error, not end the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A report written to a standard error whose reader has gone must fail as a write, not end the
+  // program: the exit status still tells the caller what happened. The companion is started with
+  // every signal back at its default.
+  std::signal(SIGPIPE, SIG_IGN);
 
   // Our arguments are paths: read them before Qt sees argv, and give Qt only the program name,
   // so that an argument such as "-style" or "-reverse" stays a path.

@@ -48,6 +48,25 @@ TEST_F(ConversionRunTest, AFailureOnTheSecondArgumentIsReportedOnStandardError) 
   EXPECT_FALSE(Exists(Path("out/S_c.jpg")));
 }
 
+// As in "kobanto *.jpg 2>&1 | head -1": the report cannot be written, but the status still
+// tells that the run failed, and a run without a report still succeeds.
+TEST_F(ConversionRunTest, AStandardErrorNobodyReadsLeavesTheExitStatusAsItIs) {
+  WriteSettings(false);
+  const std::string a = Picture("in/a.jpg");
+  test::WriteText(Path("in/b.jpg"), "\x89PNG\r\n\x1a\n");
+  test::Limits readerGone;
+  readerGone.standardErrorReaderGone = true;
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {{{a, Path("in/b.jpg")}, 1}, {{a}, 0}};
+  for (const auto& c : cases) {
+    auto result = Run(c.args, readerGone);
+    EXPECT_EQ(result.status, c.status) << c.args.size() << " arguments";
+  }
+  EXPECT_TRUE(Exists(Path("out/S_a.jpg")));
+}
+
 TEST_F(ConversionRunTest, ArgumentsThatLookLikeOptionsAreFilesAndNoSettingsFileIsMade) {
   Picture("in/-reverse.jpg");
   Picture("in/-style.jpg");

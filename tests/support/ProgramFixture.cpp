@@ -118,6 +118,7 @@ ProcessResult ProgramTest::Run(const std::vector<std::string>& args, const Limit
   options.unprivileged = limits.unprivileged;
   options.workingFolder = limits.workingFolder;
   options.timeoutSeconds = limits.timeoutSeconds;
+  options.standardErrorReaderGone = limits.standardErrorReaderGone;
 
   const std::string settingsPath = Path("bin/kobanto.ini");
   const FileState settingsBefore = StateOf(settingsPath);
