@@ -18,6 +18,7 @@
 #include "qt/QtDisplay.h"
 #include "qt/QtFolderChooser.h"
 #include "qt/QtMessageLoop.h"
+#include "qt/QtTranslations.h"
 #include "qt/SettingsWindow.h"
 
 namespace {
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   char* qtArgv[] = {argv[0], nullptr};
   QApplication qtApplication(qtArgc, qtArgv);
   qtApplication.setQuitOnLastWindowClosed(false);
+  qt::InstallQtJapanese(qtApplication);
   KOBANTO_PROFILE_MARK("qapplication");
   const qt::DisplayInfo display = qt::DetectDisplay();
 
