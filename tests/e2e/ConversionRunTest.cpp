@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/XServer.h"
 
 namespace kobanto {
 namespace {
@@ -65,6 +66,22 @@ TEST_F(ConversionRunTest, AStandardErrorNobodyReadsLeavesTheExitStatusAsItIs) {
     EXPECT_EQ(result.status, c.status) << c.args.size() << " arguments";
   }
   EXPECT_TRUE(Exists(Path("out/S_a.jpg")));
+}
+
+// With a display the completion window flashes up; on an 8-bit display as on a 24-bit one,
+// nothing but the program's own reports reaches standard error.
+TEST_F(ConversionRunTest, OnADisplayOfAnyDepthStandardErrorStaysEmpty) {
+  WriteSettings(false);
+  const std::string a = Picture("in/a.jpg", 640, 480);
+  for (int depth : {8, 24}) {
+    const test::XServer server(depth);
+    test::Limits onDisplay;
+    onDisplay.display = server.Display();
+    auto result = Run({a}, onDisplay);
+    EXPECT_EQ(result.status, 0) << depth << " bits";
+    EXPECT_EQ(result.err, "") << depth << " bits";
+    EXPECT_TRUE(Exists(Path("out/S_a.jpg")));
+  }
 }
 
 TEST_F(ConversionRunTest, ArgumentsThatLookLikeOptionsAreFilesAndNoSettingsFileIsMade) {

@@ -33,6 +33,7 @@ struct Limits {
   bool closedStandardStreams = false;    // started with standard input, output and error closed
   bool standardErrorReaderGone = false;  // standard error is a pipe nobody reads any more
   int timeoutSeconds = 30;               // killed after this (a run that blocks fails)
+  std::string display;                   // an X display to run on; empty: none (headless)
 };
 
 // What a file looked like: its kind, bytes and modification time.
