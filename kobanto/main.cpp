@@ -18,6 +18,7 @@
 #include "qt/QtDisplay.h"
 #include "qt/QtFolderChooser.h"
 #include "qt/QtMessageLoop.h"
+#include "qt/QtTranslations.h"
 #include "qt/SettingsWindow.h"
 
 namespace {
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, -1);
   // A full disk or a file-size limit must come back as a write error, not end the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A report written to a standard error whose reader has gone must fail as a write, not end the
+  // program: the exit status still tells the caller what happened. The companion is started with
+  // every signal back at its default.
+  std::signal(SIGPIPE, SIG_IGN);
 
   // Our arguments are paths: read them before Qt sees argv, and give Qt only the program name,
   // so that an argument such as "-style" or "-reverse" stays a path.
@@ -47,6 +52,7 @@ int main(int argc, char** argv) {
   char* qtArgv[] = {argv[0], nullptr};
   QApplication qtApplication(qtArgc, qtArgv);
   qtApplication.setQuitOnLastWindowClosed(false);
+  qt::InstallQtJapanese(qtApplication);
   KOBANTO_PROFILE_MARK("qapplication");
   const qt::DisplayInfo display = qt::DetectDisplay();
 

@@ -1,9 +1,9 @@
 #include "qt/FormWidget.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFont>
 #include <QPalette>
-#include <QShowEvent>
 
 namespace kobanto::qt {
 
@@ -23,12 +23,30 @@ void FormWidget::PlaceWindow(QPoint topLeft, QSize size, SizeOf kind) {
   outerSize_ = kind == SizeOf::kOuterFrame ? size : QSize();
 }
 
-void FormWidget::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
+bool FormWidget::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+      MeetOuterSize();
+      break;
+    default:
+      break;
+  }
+  return handled;
+}
+
+void FormWidget::MeetOuterSize() {
   if (!outerSize_.isValid()) return;
+  // A window manager frames the window only after it is first shown; until then there is no frame
+  // to take off (and without a window manager there never is one).
   const QSize frame = frameGeometry().size() - geometry().size();
-  if (frame.width() > 0 || frame.height() > 0) resize(outerSize_ - frame);
+  if (frame.width() <= 0 && frame.height() <= 0) return;
+  const QSize clientSize = outerSize_ - frame;
   outerSize_ = QSize();
+  resize(clientSize);
 }
 
 void FormWidget::closeEvent(QCloseEvent* event) {

@@ -21,18 +21,20 @@ class FormWidget : public QWidget {
 
  protected:
   // Opens the window at topLeft (its frame's top-left corner on the screen, where the window
-  // system allows) with the given size. An outer size is met once the frame is known, at the
-  // first show.
+  // system allows) with the given size. An outer size is met once the window system has framed
+  // the window, which may be some time after the first show.
   void PlaceWindow(QPoint topLeft, QSize size, SizeOf kind);
 
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
   TForm& Form() const { return form_; }
 
  private:
+  void MeetOuterSize();
+
   TForm& form_;
-  QSize outerSize_;
+  QSize outerSize_;  // the outer size still to be met, or invalid
 };
 
 }  // namespace kobanto::qt

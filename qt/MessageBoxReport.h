@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "platform/ErrorReport.h"
+
+class QMessageBox;
 
 namespace kobanto::qt {
 
@@ -16,5 +19,9 @@ class MessageBoxReport : public ErrorReport {
  private:
   QString title_;
 };
+
+// The message box of one report, not yet shown. A long unbroken text such as a path is wrapped
+// (at invisible places added to it) rather than stretching the box across the screen.
+std::unique_ptr<QMessageBox> MakeReportBox(const QString& title, const std::string& message);
 
 }  // namespace kobanto::qt

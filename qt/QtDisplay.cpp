@@ -38,6 +38,15 @@ void ReplayHeldMessages() {
   }
 }
 
+// On a display of 8 bits or fewer per pixel (a palette display) Qt's X11 window buffer has no
+// image format, and every repaint of a window warns that it cannot paint into it. The warnings
+// say nothing a user can act on; the rest of Qt's messages still go through.
+void DropPaletteDisplayPainterWarnings(QtMsgType type, const QMessageLogContext& context,
+                                       const QString& text) {
+  if (type == QtWarningMsg && text.startsWith(QLatin1String("QPainter::"))) return;
+  if (defaultHandler) defaultHandler(type, context, text);
+}
+
 void DropAllButFatal(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg && defaultHandler) defaultHandler(type, context, text);
 }
@@ -68,7 +77,8 @@ DisplayInfo DetectDisplay() {
   if (info.present) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
       info.format.depth = screen->depth();
-    qInstallMessageHandler(defaultHandler);
+    qInstallMessageHandler(info.format.depth <= 8 ? &DropPaletteDisplayPainterWarnings
+                                                  : defaultHandler);
     ReplayHeldMessages();
   } else {
     qInstallMessageHandler(&DropAllButFatal);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <stdexcept>
 
+#include "qt/GroupBoxStyle.h"
 #include "ui_Tsetting.h"
 
 namespace kobanto::qt {
@@ -15,6 +16,7 @@ constexpr QSize kClientSize(362, 217);
 SettingsWindow::SettingsWindow(Tsetting& form)
     : FormWidget(form), ui_(std::make_unique<Ui::Tsetting>()) {
   ui_->setupUi(this);
+  ui_->GroupBox1->setStyle(GroupBoxStyle());
   // A fixed dialog frame: caption and close box, no minimise or maximise box, not resizable. It
   // stays a plain window rather than a dialog, so there is no default button and Esc does
   // nothing. The buttons are auto-default in the form: Enter presses the button that has the

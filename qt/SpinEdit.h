@@ -9,7 +9,8 @@ namespace kobanto::qt {
 // The spin edit in Qt: a number box with up and down buttons whose text is the truth, after the
 // rules of Unit1/SpinEditRules.h. Any text of up to maxLength characters may be typed or pasted;
 // only a value set by code, a step, or leaving the box with a number outside the range rewrites
-// it.
+// it. The buttons, the Up and Down arrows and the wheel (only while the box has the focus) step
+// by 1; nothing steps by more.
 class TSpinEdit : public QAbstractSpinBox {
   Q_OBJECT
   Q_PROPERTY(int minValue READ MinValue WRITE SetMinValue)
@@ -43,6 +44,8 @@ class TSpinEdit : public QAbstractSpinBox {
  protected:
   StepEnabled stepEnabled() const override;
   void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   SpinRange Range() const { return {minValue_, maxValue_}; }

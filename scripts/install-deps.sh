@@ -7,11 +7,13 @@ packages=(
   g++ cmake ninja-build make pkg-config
   libjpeg62-turbo-dev
   qt6-base-dev qt6-base-dev-tools qt6-wayland
+  qt6-translations-l10n # Qt's own dialogs in Japanese
   fonts-ipafont-gothic
   libgtest-dev libgmock-dev
   xdg-utils
   desktop-file-utils libglib2.0-bin # install tests: desktop-file-validate, gio launch
   util-linux
+  xvfb openbox x11-utils # window tests on a real X server under a reparenting window manager
   "$@"
 )
 

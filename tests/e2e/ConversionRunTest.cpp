@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/XServer.h"
 
 namespace kobanto {
 namespace {
@@ -46,6 +47,41 @@ TEST_F(ConversionRunTest, AFailureOnTheSecondArgumentIsReportedOnStandardError) 
   EXPECT_TRUE(Exists(Path("out/S_a.jpg")));
   EXPECT_FALSE(Exists(Path("out/S_b.jpg")));
   EXPECT_FALSE(Exists(Path("out/S_c.jpg")));
+}
+
+// As in "kobanto *.jpg 2>&1 | head -1": the report cannot be written, but the status still
+// tells that the run failed, and a run without a report still succeeds.
+TEST_F(ConversionRunTest, AStandardErrorNobodyReadsLeavesTheExitStatusAsItIs) {
+  WriteSettings(false);
+  const std::string a = Picture("in/a.jpg");
+  test::WriteText(Path("in/b.jpg"), "\x89PNG\r\n\x1a\n");
+  test::Limits readerGone;
+  readerGone.standardErrorReaderGone = true;
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {{{a, Path("in/b.jpg")}, 1}, {{a}, 0}};
+  for (const auto& c : cases) {
+    auto result = Run(c.args, readerGone);
+    EXPECT_EQ(result.status, c.status) << c.args.size() << " arguments";
+  }
+  EXPECT_TRUE(Exists(Path("out/S_a.jpg")));
+}
+
+// With a display the completion window flashes up; on an 8-bit display as on a 24-bit one,
+// nothing but the program's own reports reaches standard error.
+TEST_F(ConversionRunTest, OnADisplayOfAnyDepthStandardErrorStaysEmpty) {
+  WriteSettings(false);
+  const std::string a = Picture("in/a.jpg", 640, 480);
+  for (int depth : {8, 24}) {
+    const test::XServer server(depth);
+    test::Limits onDisplay;
+    onDisplay.display = server.Display();
+    auto result = Run({a}, onDisplay);
+    EXPECT_EQ(result.status, 0) << depth << " bits";
+    EXPECT_EQ(result.err, "") << depth << " bits";
+    EXPECT_TRUE(Exists(Path("out/S_a.jpg")));
+  }
 }
 
 TEST_F(ConversionRunTest, ArgumentsThatLookLikeOptionsAreFilesAndNoSettingsFileIsMade) {

@@ -24,6 +24,7 @@ void ChildSetup(const ProcessOptions& options, int outFd, int errFd) {
   ::dup2(devNull, 0);
   ::dup2(outFd, 1);
   ::dup2(errFd, 2);
+  if (options.standardErrorReaderGone) ::signal(SIGPIPE, SIG_DFL);
   for (const auto& [name, value] : options.env) {
     if (value) {
       ::setenv(name.c_str(), value->c_str(), 1);
@@ -58,6 +59,11 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
+  bool errOpen = true;
+  if (options.standardErrorReaderGone) {
+    ::close(errPipe[0]);
+    errOpen = false;
+  }
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -71,10 +77,11 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   ::close(outPipe[1]);
   ::close(errPipe[1]);
   ProcessResult result;
-  bool outOpen = true, errOpen = true;
+  bool outOpen = true;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
   while (outOpen || errOpen) {
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0},
+                     {options.standardErrorReaderGone ? -1 : errPipe[0], POLLIN, 0}};
     int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                     deadline - std::chrono::steady_clock::now())
                                     .count());
@@ -87,7 +94,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     if (errOpen && (fds[1].revents & (POLLIN | POLLHUP))) Drain(errPipe[0], result.err, errOpen);
   }
   ::close(outPipe[0]);
-  ::close(errPipe[0]);
+  if (!options.standardErrorReaderGone) ::close(errPipe[0]);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

@@ -19,6 +19,9 @@ struct ProcessOptions {
   bool unprivileged = false;  // run as the unprivileged user (when root)
   int timeoutSeconds = 60;    // killed after this
   std::string workingFolder;  // empty: the current folder
+  // Standard error is a pipe whose reader has already gone (its output is then lost), and
+  // SIGPIPE is at its default, as in a shell pipeline whose reader ended early.
+  bool standardErrorReaderGone = false;
 };
 
 // Runs a program (no shell) and collects its status and output.

@@ -115,9 +115,17 @@ ProcessResult ProgramTest::Run(const std::vector<std::string>& args, const Limit
                  {"QT_QPA_PLATFORM", std::nullopt}, {"HOME", Path("home")},
                  {"TMPDIR", Path("tmp")},           {"PATH", Path("tools") + ":/usr/bin:/bin"},
                  {"XDG_RUNTIME_DIR", std::nullopt}};
+  if (!limits.display.empty()) {
+    // A desktop session: the display and a private runtime folder, as a session has.
+    const std::string runtime = Path("runtime");
+    ::mkdir(runtime.c_str(), 0700);
+    options.env["DISPLAY"] = limits.display;
+    options.env["XDG_RUNTIME_DIR"] = runtime;
+  }
   options.unprivileged = limits.unprivileged;
   options.workingFolder = limits.workingFolder;
   options.timeoutSeconds = limits.timeoutSeconds;
+  options.standardErrorReaderGone = limits.standardErrorReaderGone;
 
   const std::string settingsPath = Path("bin/kobanto.ini");
   const FileState settingsBefore = StateOf(settingsPath);

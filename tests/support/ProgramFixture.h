@@ -30,8 +30,10 @@ struct Limits {
   long addressKib = 0;  // ulimit -v: its address space, in KiB; 0: none
   bool unprivileged = false;
   std::string workingFolder;
-  bool closedStandardStreams = false;  // started with standard input, output and error closed
-  int timeoutSeconds = 30;             // killed after this (a run that blocks fails)
+  bool closedStandardStreams = false;    // started with standard input, output and error closed
+  bool standardErrorReaderGone = false;  // standard error is a pipe nobody reads any more
+  int timeoutSeconds = 30;               // killed after this (a run that blocks fails)
+  std::string display;                   // an X display to run on; empty: none (headless)
 };
 
 // What a file looked like: its kind, bytes and modification time.

@@ -14,13 +14,15 @@ class ProgramTest : public test::TempDirTest {
   void SetUp() override { test::CopyFile(KOBANTO_BINARY, Path("kobanto")); }
 
   test::ProcessResult Run(std::vector<std::string> args,
-                          std::map<std::string, std::optional<std::string>> env) {
+                          std::map<std::string, std::optional<std::string>> env,
+                          bool standardErrorReaderGone = false) {
     args.insert(args.begin(), Path("kobanto"));
     env.emplace("QT_QPA_PLATFORM", std::nullopt);  // let the program choose its own platforms
     env.emplace("WAYLAND_DISPLAY", std::nullopt);
     env.emplace("HOME", dir_.Path());
     test::ProcessOptions options;
     options.env = env;
+    options.standardErrorReaderGone = standardErrorReaderGone;
     return test::RunProcess(args, options);
   }
 };
@@ -36,6 +38,11 @@ TEST_F(ProgramTest, SettingsModeWithoutADisplayExplainsItselfAndTouchesNoFile) {
                             std::filesystem::directory_iterator()),
               1);
   }
+}
+
+TEST_F(ProgramTest, SettingsModeWithoutADisplayEndsWith2WhenNobodyReadsStandardError) {
+  auto result = Run({}, {{"DISPLAY", std::nullopt}}, true);
+  EXPECT_EQ(result.status, 2);
 }
 
 TEST_F(ProgramTest, EmptyArgumentsCountAsNone) {

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "qt/RadioButton.h"
 #include "qt/SpinEdit.h"
@@ -125,6 +126,66 @@ TEST(SpinEditTest, ButtonsAndArrowKeysStepByOneWithinTheRange) {
   QTest::keyClicks(&box, "5000");
   QTest::keyClick(&box, Qt::Key_Down);
   EXPECT_EQ(box.text(), "1200");
+}
+
+// A wheel turned by one notch (up when notches > 0) over the middle of a control.
+void TurnWheel(QWidget& control, int notches, Qt::KeyboardModifiers modifiers = {}) {
+  const QPointF at(control.width() / 2.0, control.height() / 2.0);
+  QWheelEvent wheel(at, control.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                    modifiers, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&control, &wheel);
+}
+
+TEST(SpinEditTest, NothingStepsByMoreThanOne) {
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* after;
+  } keys[] = {
+      {Qt::Key_PageUp, {}, "480"},
+      {Qt::Key_PageDown, {}, "480"},
+      {Qt::Key_Up, Qt::ControlModifier, "481"},
+      {Qt::Key_Down, Qt::ControlModifier, "479"},
+      {Qt::Key_Up, Qt::ShiftModifier, "481"},
+  };
+  for (const auto& k : keys) {
+    Host<TSpinEdit> host;
+    ASSERT_TRUE(host.active);
+    TSpinEdit& box = *host.control;
+    box.setGeometry(8, 8, 49, 21);
+    box.SetMinValue(30);
+    box.SetMaxValue(1600);
+    box.SetValue(480);
+    box.setFocus();
+    QTest::keyClick(&box, k.key, k.modifiers);
+    EXPECT_EQ(box.text(), k.after) << QKeySequence(k.key | k.modifiers).toString().toStdString();
+  }
+}
+
+TEST(SpinEditTest, TheWheelStepsByOneAndOnlyABoxThatHasTheFocus) {
+  Host<TSpinEdit> host;
+  ASSERT_TRUE(host.active);
+  TSpinEdit& box = *host.control;
+  box.setGeometry(8, 8, 49, 21);
+  box.SetMinValue(30);
+  box.SetMaxValue(1600);
+  box.SetValue(480);
+  host.other->setFocus();
+  TurnWheel(box, 1);
+  TurnWheel(box, -3);
+  EXPECT_EQ(box.text(), "480");
+  EXPECT_TRUE(host.other->hasFocus()) << "the wheel took the focus";
+
+  box.setFocus();
+  const struct {
+    int notches;
+    Qt::KeyboardModifiers modifiers;
+    const char* after;
+  } turns[] = {{1, {}, "481"}, {-2, {}, "479"}, {1, Qt::ControlModifier, "480"}};
+  for (const auto& t : turns) {
+    TurnWheel(box, t.notches, t.modifiers);
+    EXPECT_EQ(box.text(), t.after) << t.notches << " notches";
+  }
 }
 
 TEST(SpinEditTest, TypingAndPastingStopAtTheLengthLimit) {

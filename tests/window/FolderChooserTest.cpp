@@ -4,9 +4,17 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
+#include <algorithm>
 #include <functional>
+#include <memory>
+
+#include "qt/QtTranslations.h"
 
 #include "tests/window/WindowFixture.h"
 
@@ -64,6 +72,29 @@ TEST_F(FolderChooserTest, GivesTheChosenFolderOrNothing) {
             }),
             "/");
   EXPECT_EQ(Choose([](QFileDialog& dialog) { dialog.reject(); }), std::nullopt);
+}
+
+// Qt draws its own folder dialog when the desktop has none; it speaks Japanese like the rest of
+// the program, whatever the system's language (the tests run with none set).
+TEST_F(FolderChooserTest, QtsOwnDialogSpeaksJapanese) {
+  const std::unique_ptr<QTranslator> japanese(qt::InstallQtJapanese(*qApp));
+  ASSERT_NE(japanese, nullptr) << "Qt's Japanese translations are not installed";
+  QStringList buttons;
+  QString typeLabel;
+  Choose([&](QFileDialog& dialog) {
+    for (auto* button : dialog.findChild<QDialogButtonBox*>()->buttons()) {
+      buttons << button->text();
+    }
+    typeLabel = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
+    dialog.reject();
+  });
+  QCoreApplication::removeTranslator(japanese.get());
+  EXPECT_EQ(buttons.size(), 2);
+  for (const QString& text : buttons + QStringList{typeLabel}) {
+    EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) {
+      return c.unicode() >= 0x3000;
+    })) << text.toStdString();
+  }
 }
 
 }  // namespace

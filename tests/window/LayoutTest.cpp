@@ -225,10 +225,10 @@ TEST_F(LayoutTest, TabFollowsTheTabOrderOverTheEnabledControls) {
                                       "SpinEditHeight", "Button1", "ok"}));
 }
 
-// A picture of the window for the documentation: a file with a Japanese save folder, shown on
-// the offscreen platform and grabbed.
+// A picture of the window for the documentation: pixel mode with four-digit sizes and a Japanese
+// save folder, shown on the offscreen platform and grabbed.
 TEST_F(LayoutTest, Screenshot) {
-  WriteSettings({"[縮小後画像]", "％指定=1", "Pixel指定=0", "％指定値=30", "幅=480", "高さ=360",
+  WriteSettings({"[縮小後画像]", "％指定=0", "Pixel指定=1", "％指定値=30", "幅=1600", "高さ=1200",
                  "圧縮率=55", "保存先フォルダ=/home/kobanto/ドキュメント", "[設定]",
                  "メールに添付=1"});
   SettingsWindow w(Folder(), chooser_);
