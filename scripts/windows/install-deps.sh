@@ -12,6 +12,7 @@ packages=(
   cmake ninja-build nasm
   wine wine32:i386
   xvfb xdotool
+  imagemagick # screenshots of the windows under Xvfb
   locales fonts-ipafont-gothic
   nsis
   dpkg-dev
