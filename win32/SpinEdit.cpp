@@ -8,7 +8,7 @@ namespace kobanto::win32 {
 namespace {
 
 constexpr wchar_t kOwnerProperty[] = L"KobantoSpinEdit";
-constexpr int kUpDownWidth = 15;
+constexpr int kUpDownWidth = 16;
 
 SpinEdit* OwnerOf(HWND window) {
   return static_cast<SpinEdit*>(::GetPropW(window, kOwnerProperty));
@@ -30,17 +30,18 @@ void Unsubclass(HWND window, WNDPROC original) {
 
 SpinEdit::SpinEdit(HWND parent, int id, RECT bounds, SpinRange range, HFONT font) : range_(range) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  // The edit box and the up-down side by side fill the laid-out box exactly.
+  const int editWidth = bounds.right - kUpDownWidth;
   edit_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL,
-                            bounds.left, bounds.top, bounds.right, bounds.bottom, parent,
+                            bounds.left, bounds.top, editWidth, bounds.bottom, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   ::SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   ::SendMessageW(edit_, EM_LIMITTEXT, kSpinEditMaxChars, 0);
   // Narrow margins, so that four digits stay readable beside the buttons.
   ::SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
-  // The up-down takes its place at the right of the box, which narrows the edit by its width.
-  upDown_ = ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT, 0, 0,
-                              kUpDownWidth, bounds.bottom, parent,
+  upDown_ = ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE, bounds.left + editWidth,
+                              bounds.top, kUpDownWidth, bounds.bottom, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + 1000)), instance,
                               nullptr);
   ::SendMessageW(upDown_, UDM_SETRANGE32, 0, 100);
