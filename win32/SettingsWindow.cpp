@@ -240,15 +240,6 @@ LRESULT SettingsWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
       OnTrackBarScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
       return 0;
-    case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header->code == UDN_DELTAPOS && width_ && height_) {
-        const int delta = reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta;
-        if (header->hwndFrom == width_->UpDown()) return width_->OnDeltaPos(delta);
-        if (header->hwndFrom == height_->UpDown()) return height_->OnDeltaPos(delta);
-      }
-      return 0;
-    }
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = ::GetFocus();

@@ -8,7 +8,7 @@ namespace kobanto::win32 {
 namespace {
 
 constexpr wchar_t kOwnerProperty[] = L"KobantoSpinEdit";
-constexpr int kUpDownWidth = 16;
+constexpr int kUpDownWidth = 11;
 
 SpinEdit* OwnerOf(HWND window) {
   return static_cast<SpinEdit*>(::GetPropW(window, kOwnerProperty));
@@ -30,23 +30,27 @@ void Unsubclass(HWND window, WNDPROC original) {
 
 SpinEdit::SpinEdit(HWND parent, int id, RECT bounds, SpinRange range, HFONT font) : range_(range) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  // The edit box and the up-down side by side fill the laid-out box exactly.
-  const int editWidth = bounds.right - kUpDownWidth;
-  edit_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL,
-                            bounds.left, bounds.top, editWidth, bounds.bottom, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  edit_ = ::CreateWindowExW(
+      WS_EX_CLIENTEDGE, L"EDIT", L"",
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL | WS_CLIPCHILDREN, bounds.left,
+      bounds.top, bounds.right, bounds.bottom, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   ::SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   ::SendMessageW(edit_, EM_LIMITTEXT, kSpinEditMaxChars, 0);
-  // Narrow margins, so that four digits stay readable beside the buttons.
-  ::SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
-  upDown_ = ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE, bounds.left + editWidth,
-                              bounds.top, kUpDownWidth, bounds.bottom, parent,
+  // The up-down sits inside the box's frame at its right end, as narrow as its arrows allow, and
+  // the text stops short of it: so four digits stay readable in the laid-out width.
+  RECT client{};
+  ::GetClientRect(edit_, &client);
+  upDown_ = ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE,
+                              client.right - kUpDownWidth, 0, kUpDownWidth, client.bottom, edit_,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + 1000)), instance,
                               nullptr);
+  // The control takes a width of its own when it is created; it gets the box's again.
+  ::SetWindowPos(upDown_, nullptr, client.right - kUpDownWidth, 0, kUpDownWidth, client.bottom,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   ::SendMessageW(upDown_, UDM_SETRANGE32, 0, 100);
   ::SendMessageW(upDown_, UDM_SETPOS32, 0, 50);
-  ::SendMessageW(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit_), 0);
+  ::SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, kUpDownWidth));
   editProcedure_ = Subclass(edit_, &SpinEdit::EditProcedure, this);
   upDownProcedure_ = Subclass(upDown_, &SpinEdit::UpDownProcedure, this);
 }
@@ -75,7 +79,10 @@ void SpinEdit::Step(int steps) {
 }
 
 LRESULT SpinEdit::OnDeltaPos(int delta) {
-  if (delta != 0 && ::IsWindowEnabled(edit_)) Step(delta > 0 ? 1 : -1);
+  if (delta == 0 || !::IsWindowEnabled(edit_)) return TRUE;
+  // A click on the buttons puts the focus into the box, as a click on its text would.
+  if (::GetFocus() != edit_) ::SetFocus(edit_);
+  Step(delta > 0 ? 1 : -1);
   return TRUE;
 }
 
@@ -100,6 +107,17 @@ LRESULT CALLBACK SpinEdit::EditProcedure(HWND window, UINT message, WPARAM wPara
     case WM_MOUSEWHEEL:
       self->OnWheel(wParam);
       return 0;
+    case WM_NOTIFY: {
+      // The up-down is the box's child and asks the box.
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->hwndFrom == self->upDown_ && header->code == UDN_DELTAPOS) {
+        return self->OnDeltaPos(reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta);
+      }
+      return 0;
+    }
+    case WM_VSCROLL:
+      if (reinterpret_cast<HWND>(lParam) == self->upDown_) return 0;
+      break;
     default:
       break;
   }

@@ -8,12 +8,12 @@
 
 namespace kobanto::win32 {
 
-// The spin edit: an edit box of at most four characters with an up-down control at its right,
-// both children of the window, together the size of the laid-out box. Its text is the truth, after
+// The spin edit: an edit box of at most four characters, the size of the laid-out box, with an
+// up-down control inside its frame at the right. Its text is the truth, after
 // the rules of Unit1/SpinEditRules.h: any text may be typed or pasted up to the limit; the up-down
 // buttons, the Up and Down keys and the mouse wheel while the box has the focus step it by 1
 // within the range; Page Up and Page Down do nothing; leaving the box limits a number outside the
-// range. The window routes the edit's and the up-down's notifications here.
+// range.
 class SpinEdit {
  public:
   SpinEdit(HWND parent, int id, RECT bounds, SpinRange range, HFONT font);

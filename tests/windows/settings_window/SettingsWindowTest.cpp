@@ -156,16 +156,17 @@ TEST_F(SettingsWindowTest, EveryControlSitsWhereTheLayoutPutsIt) {
       EXPECT_EQ(p.Text(c.control), c.caption);
     }
   }
-  // A spin edit is its edit box and up-down control together, 49 x 21.
+  // A spin edit is a box of 49 x 21 with its up-down inside, at the right.
   for (const auto& [control, left] :
        {std::pair{Control::SpinEditWidth, 52}, std::pair{Control::SpinEditHeight, 132}}) {
     const RECT edit = p.Place(p.Item(control));
-    const RECT upDown = p.Place(::GetWindow(p.Item(control), GW_HWNDNEXT));
     EXPECT_EQ(edit.left, left);
     EXPECT_EQ(edit.top, 104);
+    EXPECT_EQ(edit.right, 49);
     EXPECT_EQ(edit.bottom, 21);
-    EXPECT_EQ(upDown.left + upDown.right - edit.left, 49)
-        << edit.left << " " << edit.right << " " << upDown.left << " " << upDown.right;
+    const RECT upDown = p.Place(::GetWindow(p.Item(control), GW_CHILD));
+    EXPECT_GT(upDown.left, edit.left + 24);
+    EXPECT_LE(upDown.left + upDown.right, edit.left + 49);
   }
   // Ticks every 10 from 0 to 100: 9 between the two ends.
   for (Control bar : {Control::TrackBar1, Control::TrackBarCompress}) {
@@ -318,7 +319,7 @@ TEST_F(SettingsWindowTest, SpinEditsStepByOneWithinTheirRange) {
     EXPECT_STREQ(text, k.text);
   }
   // The up-down buttons: a click on the upper half steps up.
-  HWND upDown = ::GetWindow(width, GW_HWNDNEXT);
+  HWND upDown = ::GetWindow(width, GW_CHILD);
   ::SendMessageW(upDown, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
   ::SendMessageW(upDown, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
   EXPECT_EQ(p.Text(Control::SpinEditWidth), L"1600");
@@ -326,6 +327,28 @@ TEST_F(SettingsWindowTest, SpinEditsStepByOneWithinTheirRange) {
   ::SendMessageW(height, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
   EXPECT_EQ(p.Text(Control::SpinEditHeight), L"31");
   EXPECT_EQ(::SendMessageW(width, EM_GETLIMITTEXT, 0, 0), 4);
+}
+
+// Four digits fit in each spin edit's text area, in the window's font.
+TEST_F(SettingsWindowTest, FourDigitsAreReadableInTheSpinEdits) {
+  RunningProgram& p = Start();
+  LOGFONTW font{};
+  font.lfHeight = -12;
+  font.lfCharSet = SHIFTJIS_CHARSET;
+  lstrcpynW(font.lfFaceName, L"ＭＳ Ｐゴシック", LF_FACESIZE);
+  HFONT handle = ::CreateFontIndirectW(&font);
+  HDC dc = ::GetDC(nullptr);
+  HGDIOBJ previous = ::SelectObject(dc, handle);
+  SIZE digits{};
+  ::GetTextExtentPoint32W(dc, L"1600", 4, &digits);
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(nullptr, dc);
+  ::DeleteObject(handle);
+  for (Control box : {Control::SpinEditWidth, Control::SpinEditHeight}) {
+    RECT text{};
+    ::SendMessageW(p.Item(box), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    EXPECT_GE(text.right - text.left, digits.cx) << "the digits need " << digits.cx;
+  }
 }
 
 TEST_F(SettingsWindowTest, LeavingASpinEditLimitsItsNumber) {
