@@ -538,5 +538,26 @@ TEST_F(SettingsWindowTest, TheFolderDialogCancelledAndAnswered) {
   EXPECT_EQ(p.WaitForExit(), 0u);
 }
 
+// A conversion that fails keeps the completion window "変換終了" open after the report: 240 x 55
+// pixels outside, at 192, 107. Closing it ends the program; the settings window never shows.
+TEST_F(SettingsWindowTest, TheCompletionWindowAfterAFailedConversion) {
+  RunningProgram p(dir_.Path(), false, "\"" + Path("missing.jpg") + "\"");
+  const MessageBoxSeen seen = ReadAndConfirmMessageBox(p);
+  EXPECT_EQ(seen.caption, L"Kobanto");
+  EXPECT_NE(seen.text.find(L"は開けません."), std::wstring::npos);
+  HWND completion = p.WaitForWindowCaptioned(L"変換終了");
+  ASSERT_TRUE(completion);
+  RECT frame{};
+  ::GetWindowRect(completion, &frame);
+  EXPECT_EQ(frame.left, 192);
+  EXPECT_EQ(frame.top, 107);
+  EXPECT_EQ(frame.right - frame.left, 240);
+  EXPECT_EQ(frame.bottom - frame.top, 55);
+  EXPECT_FALSE(p.VisibleWindowCaptioned(kCaption));
+  ::PostMessageW(completion, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(p.WaitForExit(), 0u);
+  EXPECT_FALSE(Exists(Ini()));
+}
+
 }  // namespace
 }  // namespace kobanto::test

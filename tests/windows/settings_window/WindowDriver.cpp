@@ -72,9 +72,10 @@ std::string ProgramUnderTest() {
   return path;
 }
 
-RunningProgram::RunningProgram(const std::string& exeFolder, bool waitForWindow) {
+RunningProgram::RunningProgram(const std::string& exeFolder, bool waitForWindow,
+                               const std::string& arguments) {
   const std::string exe = exeFolder + "\\Kobanto.exe";
-  std::string commandLine = "\"" + exe + "\"";
+  std::string commandLine = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   if (!::CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
@@ -188,6 +189,16 @@ DWORD RunningProgram::WaitForExit() const {
 
 bool RunningProgram::Running() const {
   return ::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+HWND RunningProgram::VisibleWindowCaptioned(const wchar_t* caption) const {
+  Search search{process_.dwProcessId, caption, nullptr, nullptr, nullptr};
+  ::EnumWindows(&FindWindowOf, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND RunningProgram::WaitForWindowCaptioned(const wchar_t* caption) const {
+  return WaitFor({process_.dwProcessId, caption, nullptr, nullptr, nullptr}, process_.hProcess);
 }
 
 HWND RunningProgram::WaitForWindowOfClass(const wchar_t* className) const {

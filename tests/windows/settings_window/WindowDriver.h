@@ -13,8 +13,10 @@ namespace kobanto::test {
 // settings window driven from outside with window messages, as a user's clicks and keys would.
 class RunningProgram {
  public:
-  // Starts exeFolder\Kobanto.exe and, unless told not to, waits for its settings window.
-  explicit RunningProgram(const std::string& exeFolder, bool waitForWindow = true);
+  // Starts exeFolder\Kobanto.exe with the arguments (a command-line tail) and, unless told not
+  // to, waits for its settings window.
+  explicit RunningProgram(const std::string& exeFolder, bool waitForWindow = true,
+                          const std::string& arguments = "");
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -49,6 +51,11 @@ class RunningProgram {
   DWORD WaitForExit() const;
   bool Running() const;
 
+  // A visible window of the program with this caption, now (nothing when there is none).
+  HWND VisibleWindowCaptioned(const wchar_t* caption) const;
+  // A visible window of the program with this caption, once one appears (nothing after a generous
+  // wait).
+  HWND WaitForWindowCaptioned(const wchar_t* caption) const;
   // A visible window of the program with this window class, other than the settings window, once
   // one appears (nothing after a generous wait).
   HWND WaitForWindowOfClass(const wchar_t* className) const;
