@@ -430,7 +430,12 @@ MessageBoxSeen ReadAndConfirmMessageBox(const RunningProgram& p) {
   wchar_t caption[256] = {};
   ::GetWindowTextW(box, caption, 256);
   seen.caption = caption;
-  for (const std::wstring& text : RunningProgram::StaticTexts(box)) seen.text += text;
+  // The box breaks long lines of its own accord; the text is compared without them.
+  for (const std::wstring& text : RunningProgram::StaticTexts(box)) {
+    for (wchar_t c : text) {
+      if (c != L'\r' && c != L'\n') seen.text += c;
+    }
+  }
   ::PostMessageW(box, WM_COMMAND, IDOK, 0);
   return seen;
 }
@@ -492,6 +497,36 @@ TEST_F(SettingsWindowTest, AFolderTheCodePageCannotHoldIsRefusedOnOk) {
   EXPECT_EQ(seen.text, L"保存先フォルダ C:\\M?ller は設定ファイルに保存できません.");
   EXPECT_TRUE(p.Running());
   EXPECT_EQ(p.Text(Control::Edit1), L"C:\\M\u00fcller");
+  EXPECT_EQ(Stored(), before);
+  p.CloseBox();
+  EXPECT_EQ(p.WaitForExit(), 0u);
+}
+
+// A save folder too long for the settings file is refused, and the report of it stays on the
+// screen with all its text: the box fits the screen and its text fits the box.
+TEST_F(SettingsWindowTest, TheReportOfAVeryLongFolderStaysReadable) {
+  RunningProgram& p = Start();
+  const std::string before = Stored();
+  const std::wstring folder = L"C:\\" + std::wstring(2100, L'x');
+  p.SetText(Control::Edit1, folder);
+  p.PostClick(Control::ok);
+  HWND box = p.WaitForWindowOfClass(L"#32770");
+  ASSERT_TRUE(box);
+  RECT frame{};
+  ::GetWindowRect(box, &frame);
+  EXPECT_GE(frame.left, 0);
+  EXPECT_GE(frame.top, 0);
+  EXPECT_LE(frame.right, ::GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_LE(frame.bottom, ::GetSystemMetrics(SM_CYSCREEN));
+  std::wstring text;
+  for (const std::wstring& t : RunningProgram::StaticTexts(box)) text += t;
+  EXPECT_NE(text.find(L"xxxxxxxxxx"), std::wstring::npos);
+  std::wstring stripped;
+  for (wchar_t c : text) {
+    if (c != L'\r' && c != L'\n') stripped += c;
+  }
+  EXPECT_EQ(stripped, L"保存先フォルダ " + folder + L" は設定ファイルに保存できません.");
+  ::PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(Stored(), before);
   p.CloseBox();
   EXPECT_EQ(p.WaitForExit(), 0u);
