@@ -54,8 +54,10 @@ ClassAndStyle ClassAndStyleOf(const ControlLayout& layout) {
       // Checked by us, not by the button: a click on the checked one must raise nothing. The
       // first one starts the group in which the arrow keys move; only the checked one is a tab
       // stop (SetChecked).
-      return {L"BUTTON", (layout.control == Control::RadioButton1 ? WS_GROUP : 0u) | BS_RADIOBUTTON,
-              0};
+      return {
+          L"BUTTON",
+          (layout.control == Control::RadioButton1 ? WS_GROUP : 0u) | BS_RADIOBUTTON | BS_NOTIFY,
+          0};
     case ControlKind::kLabel:
       return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
     case ControlKind::kTrackBar:
@@ -266,6 +268,14 @@ void SettingsWindow::OnCommand(int id, int code, HWND control) {
   if (id == ControlId(Control::SpinEditWidth) && code == EN_KILLFOCUS) return width_->LimitValue();
   if (id == ControlId(Control::SpinEditHeight) && code == EN_KILLFOCUS) {
     return height_->LimitValue();
+  }
+  // The arrow keys move the focus between the radio buttons; the one reached is checked, as a
+  // click would.
+  if (code == BN_SETFOCUS && id == ControlId(Control::RadioButton1)) {
+    return OnRadioClick(Control::RadioButton1);
+  }
+  if (code == BN_SETFOCUS && id == ControlId(Control::RadioButton2)) {
+    return OnRadioClick(Control::RadioButton2);
   }
   if (code != BN_CLICKED) return;
   if (id == ControlId(Control::ok)) return Raise(&Tsetting::okClick);

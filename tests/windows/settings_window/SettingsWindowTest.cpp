@@ -394,6 +394,23 @@ TEST_F(SettingsWindowTest, TabOrderEnterAndEsc) {
   EXPECT_EQ(Stored(), before);
 }
 
+// The arrow keys move between the two radio buttons, and the one reached is checked.
+TEST_F(SettingsWindowTest, ArrowKeysMoveBetweenTheRadioButtons) {
+  RunningProgram& p = Start();
+  for (int tab = 0; tab < 5; ++tab) p.LoopKey(p.Focus(), VK_TAB);
+  ASSERT_EQ(p.Focus(), p.Item(Control::RadioButton1));
+  p.LoopKey(p.Focus(), VK_DOWN);
+  EXPECT_EQ(p.Focus(), p.Item(Control::RadioButton2));
+  EXPECT_TRUE(p.Checked(Control::RadioButton2));
+  EXPECT_FALSE(p.Checked(Control::RadioButton1));
+  EXPECT_TRUE(p.Enabled(Control::SpinEditWidth));
+  p.LoopKey(p.Focus(), VK_UP);
+  EXPECT_EQ(p.Focus(), p.Item(Control::RadioButton1));
+  EXPECT_TRUE(p.Checked(Control::RadioButton1));
+  EXPECT_FALSE(p.Enabled(Control::SpinEditWidth));
+  EXPECT_TRUE(p.Enabled(Control::TrackBar1));
+}
+
 TEST_F(SettingsWindowTest, CancelWritesNothing) {
   WriteText(Ini(), File("1", "0", "30", "480", "360", "55", "C:\\", "0"));
   const std::string before = Stored();
