@@ -43,7 +43,8 @@ ClassAndStyle ClassAndStyleOf(const ControlLayout& layout) {
   constexpr DWORD kFocusable = WS_TABSTOP | WS_GROUP;
   switch (layout.kind) {
     case ControlKind::kButton:
-      return {L"BUTTON", kFocusable | BS_PUSHBUTTON, 0};
+      // BS_NOTIFY: the button that has the focus is drawn as the one Enter presses.
+      return {L"BUTTON", kFocusable | BS_PUSHBUTTON | BS_NOTIFY, 0};
     case ControlKind::kEdit:
       return {L"EDIT", kFocusable | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
     case ControlKind::kCheckBox:
@@ -84,6 +85,11 @@ void SetRadioState(HWND button, bool checked) {
   ::SendMessageW(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   const LONG_PTR style = ::GetWindowLongPtrW(button, GWL_STYLE);
   ::SetWindowLongPtrW(button, GWL_STYLE, checked ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+}
+
+bool IsPushButton(int id) {
+  return id == ControlId(Control::ok) || id == ControlId(Control::sansyou1) ||
+         id == ControlId(Control::Button1);
 }
 
 Control OtherRadio(Control radio) {
@@ -268,6 +274,11 @@ void SettingsWindow::OnCommand(int id, int code, HWND control) {
   if (id == ControlId(Control::SpinEditWidth) && code == EN_KILLFOCUS) return width_->LimitValue();
   if (id == ControlId(Control::SpinEditHeight) && code == EN_KILLFOCUS) {
     return height_->LimitValue();
+  }
+  if ((code == BN_SETFOCUS || code == BN_KILLFOCUS) && IsPushButton(id)) {
+    ::SendMessageW(control, BM_SETSTYLE, code == BN_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                   TRUE);
+    return;
   }
   // The arrow keys move the focus between the radio buttons; the one reached is checked, as a
   // click would.

@@ -173,7 +173,7 @@ TEST_F(SettingsWindowTest, EveryControlSitsWhereTheLayoutPutsIt) {
     EXPECT_EQ(::SendMessageW(p.Item(bar), TBM_GETRANGEMIN, 0, 0), 0);
     EXPECT_EQ(::SendMessageW(p.Item(bar), TBM_GETRANGEMAX, 0, 0), 100);
     EXPECT_EQ(::SendMessageW(p.Item(bar), TBM_GETNUMTICS, 0, 0), 11);
-    EXPECT_EQ(::SendMessageW(p.Item(bar), TBM_GETTHUMBRECT, 0, 0), 0);
+    EXPECT_EQ(::SendMessageW(p.Item(bar), TBM_GETTHUMBLENGTH, 0, 0), 20);
   }
 }
 
@@ -285,6 +285,16 @@ TEST_F(SettingsWindowTest, TrackBarKeysMoveTheBarAndItsLabel) {
     EXPECT_EQ(p.Position(s.bar), s.position);
     EXPECT_EQ(p.Text(s.label), s.text);
   }
+  // A click beside the thumb, on the side of 100, moves it by 10.
+  HWND compress = p.Item(Control::TrackBarCompress);
+  p.Key(compress, VK_HOME);
+  RECT client{};
+  ::GetClientRect(compress, &client);
+  const LPARAM beside = MAKELPARAM(client.right - 10, client.bottom / 3);
+  ::SendMessageW(compress, WM_LBUTTONDOWN, MK_LBUTTON, beside);
+  ::SendMessageW(compress, WM_LBUTTONUP, 0, beside);
+  EXPECT_EQ(p.Position(Control::TrackBarCompress), 10);
+  EXPECT_EQ(p.Text(Control::Label5), L"10%");
   // A drag: the thumb is moved and the bar reports it.
   HWND bar = p.Item(Control::TrackBarCompress);
   ::SendMessageW(bar, TBM_SETPOS, TRUE, 73);
