@@ -2,7 +2,10 @@
 # Takes a picture of the real settings window under Wine, as a user sees it, frame and caption
 # included, and saves it as a PNG:
 #
-#   screenshot.sh Kobanto.exe OUTPUT.png
+#   screenshot.sh Kobanto.exe OUTPUT.png CHECK.exe
+#
+# CHECK.exe is one of our Windows test programs: run without tests, it fails unless Wine's ANSI
+# code page is 932, which is checked first.
 #
 # Wine draws the window frame itself only inside a Wine desktop, so the program runs in one
 # (explorer /desktop) on the display the test run has (scripts/windows/with-xvfb). The settings
@@ -13,8 +16,15 @@ set -euo pipefail
 
 exe=$1
 output=$(realpath -m -- "$2")
+check=$3
 here=$(dirname -- "$(realpath -- "$0")")
 : "${DISPLAY:?run through scripts/windows/with-xvfb}"
+wine_run=("$here/../../../scripts/windows/wine-run" --prefix "${KOBANTO_WINEPREFIX:-$PWD/wine-prefix}")
+
+if ! "${wine_run[@]}" "$check" --gtest_filter=-* >/dev/null; then
+  echo "screenshot: Wine does not run with code page 932" >&2
+  exit 1
+fi
 
 work=$(mktemp -d)
 desktop_pid=""
@@ -33,8 +43,7 @@ printf '%s\r\n' '[縮小後画像]' '％指定=0' 'Pixel指定=1' '％指定値=
   '圧縮率=55' '保存先フォルダ=C:\Photos\縮小' '[設定]' 'メールに添付=1' |
   iconv -f UTF-8 -t CP932 >"$work/kobanto.ini"
 
-"$here/../../../scripts/windows/wine-run" --prefix "${KOBANTO_WINEPREFIX:-$PWD/wine-prefix}" \
-  explorer "/desktop=KobantoShot,640x400" "$work/Kobanto.exe" &
+"${wine_run[@]}" explorer "/desktop=KobantoShot,640x400" "$work/Kobanto.exe" &
 desktop_pid=$!
 
 desktop=""
