@@ -1,6 +1,6 @@
 #include "platform/windows/ProcessLauncher.h"
 
-// windows.h first: shellapi.h relies on its declarations.
+// windows.h first: shellapi.h relies on its types.
 #include <windows.h>
 
 #include <shellapi.h>
