@@ -142,10 +142,22 @@ RECT RunningProgram::Place(HWND control) const {
 }
 
 HWND RunningProgram::Focus() const {
+  Activate();
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
   ::GetGUIThreadInfo(process_.dwThreadId, &info);
   return info.hwndFocus;
+}
+
+void RunningProgram::Activate() const {
+  for (DWORD waited = 0; waited < kPatience && Running(); waited += kPoll) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ::GetGUIThreadInfo(process_.dwThreadId, &info);
+    if (info.hwndActive == window_ && info.hwndFocus) return;
+    ::SetForegroundWindow(window_);
+    ::Sleep(kPoll);
+  }
 }
 
 void RunningProgram::Click(Control control) const { ::SendMessageW(Item(control), BM_CLICK, 0, 0); }
@@ -160,6 +172,8 @@ void RunningProgram::Key(HWND control, WPARAM key) const {
 }
 
 void RunningProgram::LoopKey(HWND control, WPARAM key) const {
+  // The dialog keys act on the focus, which only the active window has.
+  Activate();
   ::PostMessageW(control, WM_KEYDOWN, key, 1);
   ::PostMessageW(control, WM_KEYUP, key, 0xC0000001);
   // Posted messages are taken in order: once a position posted after the key is in place, the key

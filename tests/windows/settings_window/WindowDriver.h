@@ -31,7 +31,12 @@ class RunningProgram {
   int Position(Control control) const;
   // The control's place and size in the window's client area: left, top, width, height.
   RECT Place(HWND control) const;
+  // The control that has the focus, once the window is active again (below).
   HWND Focus() const;
+  // Makes the settings window the active window again, as a user's click on it would, should a
+  // window of another test have come to the front; it gives the focus back to the control that
+  // had it.
+  void Activate() const;
 
   // A click on a button, handled before this returns.
   void Click(Control control) const;

@@ -8,7 +8,9 @@
 # code page is 932, which is checked first.
 #
 # Wine draws the window frame itself only inside a Wine desktop, so the program runs in one
-# (explorer /desktop) on the display the test run has (scripts/windows/with-xvfb). The settings
+# (explorer /desktop), on a display where nothing else runs (scripts/windows/with-xvfb
+# screenshot.sh ...), in a Wine prefix where nothing else runs (KOBANTO_WINEPREFIX): a Wine
+# desktop sets the screen size every later program of its Wine session sees. The settings
 # file puts the window in pixel mode at 1600 x 1200, so that both spin edits show four digits. The
 # picture is taken once two pictures in a row are the same (the window has finished painting), cut
 # to the window, and the program is ended with its Cancel button.
