@@ -43,7 +43,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                    chooser,
                    report,
                    loop,
-                   &win32::SettingsWindow::Make,
+                   win32::SettingsWindow::Factory(chooser),
                    &win32::CompletionWindow::Make,
                    {}});
   startup.CreateWindows();

@@ -17,4 +17,12 @@ class MessageBoxReport : public ErrorReport {
   std::string title_;
 };
 
+// The text as the box shows it. The box wraps lines only at blanks, so a long run without one (a
+// deep folder) would make it wider than the screen: such runs are broken into lines of at most
+// kReportLineLength characters. A text of more than kReportMaxLines lines keeps its first and last
+// lines with "…" between them, so that the box still fits the screen.
+inline constexpr std::size_t kReportLineLength = 80;
+inline constexpr std::size_t kReportMaxLines = 40;
+std::wstring ReportLayout(const std::wstring& text);
+
 }  // namespace kobanto::win32

@@ -1,20 +1,36 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "Unit1/Tsetting.h"
 #include "win32/FormWindow.h"
+#include "win32/SpinEdit.h"
+#include "win32/TrackBar.h"
 
 namespace kobanto::win32 {
 
-// The settings window "設定 -Kobanto Ver1.0-" in Win32: a fixed frame with a close box only, the
-// client area 362 x 217 at 229, 108.
+class Win32FolderChooser;
+
+// The settings window "設定 -Kobanto Ver1.0-" in Win32: a fixed dialog frame with a close box
+// only, the client area 362 x 217 at 229, 108, built from the system's controls as
+// win32/SettingsLayout.cpp lays them out. Every control event raises its handler of the window
+// logic inside the error report. It is a plain window, not a dialog: the message loop's dialog
+// keys give Tab its order, Enter presses the button that has the focus and no other, and Esc does
+// nothing. The focus is on OK when it opens and comes back to the last control that had it when
+// the window is activated again.
 class SettingsWindow : public FormWindowBase, public TsettingView {
  public:
-  explicit SettingsWindow(Tsetting& form);
+  // chooser, when given, tells the folder edit the exact name of a chosen folder that the ANSI
+  // code page cannot hold, so that the edit shows it as it is.
+  explicit SettingsWindow(Tsetting& form, const Win32FolderChooser* chooser = nullptr);
+  ~SettingsWindow() override;
 
   static std::unique_ptr<TsettingView> Make(Tsetting& form) {
     return std::make_unique<SettingsWindow>(form);
+  }
+  static Tsetting::ViewFactory Factory(const Win32FolderChooser& chooser) {
+    return [&chooser](Tsetting& form) { return std::make_unique<SettingsWindow>(form, &chooser); };
   }
 
   void ShowWindow() override { FormWindowBase::ShowWindow(); }
@@ -25,10 +41,38 @@ class SettingsWindow : public FormWindowBase, public TsettingView {
   void SetChecked(Control control, bool checked) override;
   int Position(Control control) const override;
   void SetPosition(Control control, int position) override;
+  // The folder edit's text when the ANSI code page cannot hold it throws EIniFileException
+  // "保存先フォルダ %s は設定ファイルに保存できません": such a folder cannot be stored.
   std::string Text(Control control) const override;
   void SetText(Control control, const std::string& text) override;
   void SetEnabled(Control control, bool enabled) override;
   void SizeLabelsToText() override;
+
+  // The control's window (a spin edit's edit box).
+  HWND ControlHandle(Control control) const;
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void CreateControls();
+  void OnCommand(int id, int code, HWND control);
+  void OnTrackBarScroll(HWND bar, int code);
+  void OnRadioClick(Control radio);
+  // Enter with no default button: presses the push button that has the focus.
+  void PressFocusedButton();
+  void SizeLabelToText(HWND label);
+  // Runs a handler of the window logic inside the error report.
+  void Raise(void (Tsetting::*handler)());
+
+  Tsetting& form_;
+  const Win32FolderChooser* chooser_;
+  std::map<Control, HWND> controls_;
+  std::unique_ptr<SpinEdit> width_;
+  std::unique_ptr<SpinEdit> height_;
+  std::unique_ptr<TrackBar> percent_;
+  std::unique_ptr<TrackBar> quality_;
+  HWND lastFocus_ = nullptr;
 };
 
 }  // namespace kobanto::win32

@@ -13,6 +13,7 @@ packages=(
   cmake ninja-build nasm
   wine wine32:i386
   xvfb xdotool
+  imagemagick # screenshots of the windows under Xvfb
   locales fonts-ipafont-gothic
   nsis zip
   librsvg2-bin icoutils # our icon, drawn from its SVG and packed as .ico

@@ -1,14 +1,13 @@
 #include "Unit1/Tsetting.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
 #include <memory>
 
+#include "platform/Text.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsTable.h"
 #include "tests/settings_window/FakeView.h"
-#include "tests/support/Environment.h"
+#include "tests/settings_window/HostFolders.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/TempDir.h"
 
@@ -19,15 +18,9 @@ using settings::kImageSection;
 using settings::kOptionsSection;
 
 // The settings window's logic over a view without a toolkit, in a temporary executable folder,
-// with HOME pointing into it so that the default folder is <folder>/home/Documents.
+// with a documents folder the test knows.
 class TsettingTest : public test::TempDirTest {
  protected:
-  void SetUp() override {
-    ::mkdir(Path("home").c_str(), 0755);
-    env_.Set("HOME", Path("home"));
-    env_.Set("XDG_CONFIG_HOME", Path("config"));
-  }
-
   Tsetting& Create(std::vector<std::string> args = {}) {
     commandLine_ = std::make_unique<CommandLine>(test::Arguments(std::move(args)));
     TForm* reference = nullptr;
@@ -58,9 +51,9 @@ class TsettingTest : public test::TempDirTest {
     return settings::TIniFile(Path("Kobanto.ini")).ReadString(section, key, "<none>");
   }
 
-  std::string Documents() const { return Path("home") + "/Documents"; }
+  std::string Documents() const { return host_.Documents(); }
 
-  test::Environment env_;
+  test::HostFolders host_{dir_.Path()};
   test::RecordingErrors errors_;
   test::RecordingLoop loop_;
   test::PreparedChooser chooser_;
@@ -177,7 +170,7 @@ TEST_F(TsettingTest, TheFolderChooserFillsTheEditBoxOnlyWithAFolder) {
   chooser_.answer = "";
   form.sansyou1Click();
   EXPECT_EQ(view_->Text(Control::Edit1), "/data/写真");
-  EXPECT_EQ(chooser_.titles, (std::vector<std::string>(3, "表題")));
+  EXPECT_EQ(chooser_.titles, (std::vector<std::string>(3, HostText("表題"))));
 }
 
 TEST_F(TsettingTest, CancelClosesWithoutWriting) {
@@ -194,12 +187,14 @@ TEST_F(TsettingTest, CancelClosesWithoutWriting) {
 TEST_F(TsettingTest, ARefusedFolderIsReportedAndTheWindowStays) {
   Tsetting& form = Create();
   const std::string before = test::ReadText(Path("kobanto.ini"));
-  view_->SetText(Control::Edit1, "/data/〜");
+  const std::string folder = test::HostFolders::UnstorableFolder();
+  view_->SetText(Control::Edit1, folder);
   app_.Guard([&] { form.okClick(); });
   EXPECT_EQ(errors_.messages,
-            std::vector<std::string>{"保存先フォルダ /data/〜 は設定ファイルに保存できません"});
+            std::vector<std::string>{HostText("保存先フォルダ ") + folder +
+                                     HostText(" は設定ファイルに保存できません")});
   EXPECT_FALSE(loop_.quit.has_value());
-  EXPECT_EQ(view_->Text(Control::Edit1), "/data/〜");
+  EXPECT_EQ(view_->Text(Control::Edit1), folder);
   EXPECT_EQ(test::ReadText(Path("kobanto.ini")), before);
 }
 
