@@ -57,10 +57,9 @@ TEST_F(PortableZip, WithoutSettingsFileConvertsWithDefaultsAndWritesNone) {
   ::DeleteFileA(output.c_str());
 }
 
-// Disabled until the Win32 settings window has its controls: started without files, the program
-// writes its settings file beside itself when there is none, and the window then waits for the
-// user, who closes it.
-TEST_F(PortableZip, DISABLED_StartedWithoutFilesCreatesItsSettingsFileBesideItself) {
+// Started without files, the program writes its settings file beside itself when there is none,
+// and the settings window then waits for the user, who closes it.
+TEST_F(PortableZip, StartedWithoutFilesCreatesItsSettingsFileBesideItself) {
   if (!::GetEnvironmentVariableA("DISPLAY", nullptr, 0)) {
     GTEST_SKIP() << "needs a display: run the suite through scripts/windows/with-xvfb";
   }
