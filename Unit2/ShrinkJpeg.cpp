@@ -66,7 +66,7 @@ void ShrinkJpeg(const std::string& source, const std::string& output,
   // decoded; the draw decodes it at full size even when the target is empty.
   intermediate.SetWidth(width);
   intermediate.SetHeight(height);
-  sourcePicture.Draw(intermediate, Rect{0, 0, width, height});
+  sourcePicture.DrawOnce(intermediate, Rect{0, 0, width, height});
 
   outputPicture.Assign(intermediate.Picture());
   outputPicture.SaveToFile(output);
