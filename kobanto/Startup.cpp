@@ -30,8 +30,15 @@ void Startup::CreateWindows() {
 
 bool Startup::RunBatch() {
   KOBANTO_PROFILE_MARK("batch");
-  if (context_.batch) return context_.batch();
-  return kobanto::RunBatch(context_.commandLine, context_.batchContext);
+  // The batch runs while the completion window is being created, before the message loop; a long
+  // one shows its progress meanwhile, and its window is gone again before the batch's end is acted
+  // on (the completion window's close, or the error report).
+  return RunWithProgress(
+      [this](BatchProgress* progress) {
+        if (context_.batch) return context_.batch();
+        return kobanto::RunBatch(context_.commandLine, context_.batchContext, progress);
+      },
+      progressView_, progressDelay_);
 }
 
 }  // namespace kobanto
