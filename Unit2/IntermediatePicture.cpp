@@ -44,6 +44,14 @@ void IntermediatePicture::Resize(int width, int height) {
   whitePending_ = true;
 }
 
+Bitmap IntermediatePicture::TakePicture() {
+  PaintWhite();
+  rows_.reset();
+  Bitmap taken = std::move(bitmap_);
+  bitmap_ = Bitmap(0, 0, DisplayPixelFormat(display_.depth));
+  return taken;
+}
+
 void IntermediatePicture::PaintWhite() const {
   if (!whitePending_) return;
   bitmap_.FillWhite();

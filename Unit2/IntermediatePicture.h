@@ -38,6 +38,9 @@ class IntermediatePicture : public Canvas {
     return bitmap_;
   }
 
+  // Hands the picture over, for a shrink that has no more use for it; this picture is then empty.
+  Bitmap TakePicture();
+
   // The stretched copy, nearest neighbour or halftone as the display's depth and the picture's
   // require.
   void StretchDraw(const Rect& rect, const Bitmap& picture) override;

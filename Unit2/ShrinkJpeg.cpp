@@ -79,7 +79,9 @@ void DrawShrunk(ShrinkObjects& objects, const std::string& source, const ShrinkC
   intermediate.SetHeight(height);
   sourcePicture.DrawOnce(intermediate, Rect{0, 0, width, height});
 
-  outputPicture.Assign(intermediate.Picture());
+  // The intermediate picture is released right after: the output picture takes its pixels rather
+  // than a copy of them.
+  outputPicture.Assign(intermediate.TakePicture());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "codec/JpegImage.h"
 
 #include <new>
+#include <utility>
 
 #include "codec/JpegDecode.h"
 #include "codec/JpegEncode.h"
@@ -80,10 +81,10 @@ void TJPEGImage::Compress() {
   if (!data_) Encode();
 }
 
-void TJPEGImage::Assign(const Bitmap& picture) {
+void TJPEGImage::Assign(Bitmap picture) {
   KOBANTO_PROFILE_PHASE("assign");
   Release();
-  decoded_ = picture;
+  decoded_ = std::move(picture);
 }
 
 void TJPEGImage::SaveToFile(const std::string& path) {

@@ -69,8 +69,9 @@ class TJPEGImage {
   int Components() const { return imageComponents_; }
   bool Progressive() const { return imageProgressive_; }
 
-  // Drops the compressed data and any decoded picture and keeps a copy of picture instead.
-  void Assign(const Bitmap& picture);
+  // Drops the compressed data and any decoded picture and keeps picture instead (a copy, or the
+  // picture itself when it is handed over).
+  void Assign(Bitmap picture);
 
   // Creates (or truncates) the file, encodes when there is no compressed data, and writes the
   // compressed data in one write. Throws EFCreateError, EJPEG, EOutOfMemory or EWriteError.
