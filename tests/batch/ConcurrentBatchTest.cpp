@@ -1,7 +1,8 @@
 // The batch with its pictures prepared on several threads: every effect is the one of converting
-// the arguments one after another. The first failing argument in argument order wins, whatever
-// failed first in time; outputs of earlier arguments are complete, those of later ones untouched
-// (bytes and modification time), and nothing is handed to the companion.
+// the arguments one after another. Here the cases that need a POSIX host: a write that fails
+// under a file-size limit (the output is left empty, later outputs untouched), arguments that
+// name each other's outputs, and the memory budget. The error-order table of both hosts is in
+// BatchOrderTest.cpp.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -34,12 +35,10 @@ using test::ReadBytes;
 
 // What one argument of a case is.
 enum class Kind {
-  kSmall,          // a valid 40 x 30 picture
-  kLarge,          // a valid 1600 x 1200 picture, slow to prepare
-  kNotJpeg,        // fails at once while loading
-  kMissing,        // cannot be opened
-  kOutputBlocked,  // a valid large picture whose output name is taken by a folder
-  kTooLarge,       // a valid large picture whose output goes past the file-size limit
+  kSmall,     // a valid 40 x 30 picture
+  kLarge,     // a valid 1600 x 1200 picture, slow to prepare
+  kNotJpeg,   // fails at once while loading
+  kTooLarge,  // a valid large picture whose output goes past the file-size limit
 };
 
 constexpr std::uint64_t kFileSizeLimit = 512 * 1024;
@@ -84,14 +83,11 @@ class ConcurrentBatchTest : public test::TempDirTest {
         test::WriteJpeg(path, Noisy(40, 30, seed));
         break;
       case Kind::kLarge:
-      case Kind::kOutputBlocked:
       case Kind::kTooLarge:
         test::WriteJpeg(path, Noisy(1600, 1200, seed));
         break;
       case Kind::kNotJpeg:
         test::WriteText(path, "\x89PNG\r\n\x1a\n not a jpeg");
-        break;
-      case Kind::kMissing:
         break;
     }
     return path;
@@ -162,7 +158,7 @@ TEST_P(ErrorOrderTest, TheFirstFailingArgumentWinsAndLaterOutputsAreUntouched) {
   for (std::size_t i = 0; i < c.kinds.size(); ++i) {
     const std::string name = "p" + std::to_string(i) + ".jpg";
     args.push_back(Make(name, c.kinds[i], static_cast<std::uint32_t>(i + 1)));
-    outputs.push_back(Path("out/S_" + (c.kinds[i] == Kind::kMissing ? "" : name)));
+    outputs.push_back(Path("out/S_" + name));
   }
   // What each picture gives converted alone, before anything of the batch exists.
   std::map<std::size_t, std::vector<std::uint8_t>> expected;
@@ -173,11 +169,7 @@ TEST_P(ErrorOrderTest, TheFirstFailingArgumentWinsAndLaterOutputsAreUntouched) {
   }
   // Old files wherever the failing argument and those after it would write.
   for (std::size_t i = 0; i < c.kinds.size(); ++i) {
-    if (c.kinds[i] == Kind::kOutputBlocked) {
-      fs::create_directories(outputs[i]);
-    } else if (c.failing >= 0 && static_cast<int>(i) >= c.failing) {
-      OldFile(outputs[i]);
-    }
+    if (c.failing >= 0 && static_cast<int>(i) >= c.failing) OldFile(outputs[i]);
   }
   // The file-size limit is set per case: only a full-size large picture passes it.
   if (std::find(c.kinds.begin(), c.kinds.end(), Kind::kTooLarge) != c.kinds.end()) {
@@ -199,12 +191,6 @@ TEST_P(ErrorOrderTest, TheFirstFailingArgumentWinsAndLaterOutputsAreUntouched) {
       case Kind::kNotJpeg:
         wanted = "JPEG エラー #52";
         break;
-      case Kind::kMissing:
-        wanted = "ファイル  は開けません";
-        break;
-      case Kind::kOutputBlocked:
-        wanted = "ファイル " + outputs[static_cast<std::size_t>(c.failing)] + " を作成できません";
-        break;
       case Kind::kTooLarge:
         wanted = "ストリームへの書き込みエラー";
         break;
@@ -220,8 +206,6 @@ TEST_P(ErrorOrderTest, TheFirstFailingArgumentWinsAndLaterOutputsAreUntouched) {
     if (c.failing < 0 || at < c.failing) {
       ASSERT_TRUE(expected.count(i));
       EXPECT_TRUE(ReadBytes(outputs[i]) == expected[i]);
-    } else if (c.kinds[i] == Kind::kOutputBlocked) {
-      EXPECT_TRUE(fs::is_directory(outputs[i]));
     } else if (at == c.failing && c.kinds[i] == Kind::kTooLarge) {
       EXPECT_EQ(fs::file_size(outputs[i]), 0u);
     } else {
@@ -232,17 +216,9 @@ TEST_P(ErrorOrderTest, TheFirstFailingArgumentWinsAndLaterOutputsAreUntouched) {
 
 using K = Kind;
 const OrderCase kOrderCases[] = {
-    {"AllGoThrough", {K::kLarge, K::kSmall, K::kLarge, K::kSmall}, -1},
-    {"LargeValidBeforeSmallBroken", {K::kLarge, K::kNotJpeg}, 1},
-    {"SmallBrokenBeforeLargeValid", {K::kNotJpeg, K::kLarge}, 0},
-    {"BrokenInTheMiddleOfTen",
-     {K::kSmall, K::kLarge, K::kSmall, K::kSmall, K::kNotJpeg, K::kSmall, K::kLarge, K::kSmall,
-      K::kSmall, K::kSmall},
-     4},
-    {"TwoBrokenTheFirstWins", {K::kSmall, K::kMissing, K::kSmall, K::kNotJpeg}, 1},
-    // The large picture's output fails only at its turn, long after the broken one failed.
-    {"SlowOutputFailureBeforeFastBroken", {K::kSmall, K::kOutputBlocked, K::kNotJpeg}, 1},
+    {"AllGoThroughUnderTheLimit", {K::kSmall, K::kSmall, K::kSmall}, -1},
     {"WriteFailureLeavesAnEmptyFile", {K::kSmall, K::kTooLarge, K::kSmall}, 1},
+    {"WriteFailureBeforeAFastBrokenOne", {K::kSmall, K::kTooLarge, K::kNotJpeg, K::kSmall}, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ErrorOrderTest,
