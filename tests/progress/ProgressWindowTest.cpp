@@ -3,6 +3,8 @@
 // batch shows none.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -11,12 +13,14 @@
 
 #include "kobanto/Startup.h"
 #include "platform/Errors.h"
+#include "platform/posix/Cp932.h"
 #include "platform/posix/DirSearch.h"
 #include "qt/CompletionWindow.h"
 #include "qt/ProgressWindow.h"
 #include "qt/QtMessageLoop.h"
 #include "qt/SettingsWindow.h"
 #include "tests/progress/Timeline.h"
+#include "tests/support/JpegMaker.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/FakeHost.h"
 
@@ -144,6 +148,57 @@ TEST_F(ProgressWindowTest, AShortBatchShowsNoWindow) {
   Watch(startup, hours(1));
   startup.CreateWindows();
   EXPECT_EQ(timeline.Events(), Events{});
+  QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+  EXPECT_EQ(startup.Run(), 0);
+}
+
+// The companion is started by start-up's own thread, after the window has gone, as it is when the
+// batch runs on that thread.
+class ThreadRecordingLauncher : public ProcessLauncher {
+ public:
+  explicit ThreadRecordingLauncher(test::Timeline& timeline) : timeline_(timeline) {}
+  void Launch(const std::string& program, const std::string& argument) override {
+    timeline_.Add("launch " + program.substr(program.rfind('/') + 1) + " " +
+                  argument.substr(argument.rfind('/') + 1));
+    thread = std::this_thread::get_id();
+  }
+  std::thread::id thread;
+
+ private:
+  test::Timeline& timeline_;
+};
+
+TEST_F(ProgressWindowTest, TheRealBatchHandsOverFromStartUpsThreadAfterTheWindowHasGone) {
+  test::WriteText(Path("kobanto.ini"), Utf8ToCp932("[縮小後画像]\r\n保存先フォルダ=" + Folder() +
+                                                   "\r\n[設定]\r\nメールに添付=1\r\n")
+                                           .value());
+  test::JpegRecipe recipe;
+  recipe.width = 64;
+  recipe.height = 48;
+  test::WriteJpeg(Path("a.jpg"), recipe);
+  ThreadRecordingLauncher companion(timeline);
+  const CommandLine args = test::Arguments({Path("a.jpg")});
+  Startup startup(
+      StartupContext{args,
+                     BatchContext{Folder(), DisplayFormat{}, companion, PosixPathRules(), search},
+                     chooser,
+                     report,
+                     loop,
+                     &qt::SettingsWindow::Make,
+                     &qt::CompletionWindow::Make,
+                     {}});
+  // The window is asked for at once, but the batch ends on its own and may have ended before.
+  Watch(startup, milliseconds(0));
+  startup.CreateWindows();
+  const Events events = timeline.Events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), "launch SendTo.exe S_a.jpg");
+  if (events.front() == "made") {
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[events.size() - 2], "closed");
+  }
+  EXPECT_EQ(companion.thread, std::this_thread::get_id());
+  EXPECT_TRUE(test::Exists(Path("S_a.jpg")));
   QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
   EXPECT_EQ(startup.Run(), 0);
 }
