@@ -62,10 +62,11 @@ fuzz:
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh $(FUZZ_BUILD)
 
 # The benchmark (bench/run.py): the program built in Release under build-bench/, timed against the
-# decoder alone (djpeg) and against ImageMagick; on demand only, never part of `make test`.
+# decoder alone (djpeg), against vipsthumbnail and ImageMagick; on demand only, never part of
+# `make test`.
 .PHONY: bench
 bench:
-	@scripts/install-deps.sh libjpeg-turbo-progs imagemagick time python3
+	@scripts/install-deps.sh libjpeg-turbo-progs imagemagick libvips-tools time python3
 	@python3 bench/run.py
 
 # The Windows build (README.md, "Windows"): Kobanto.exe and SendTo.exe cross-built for 32-bit

@@ -37,10 +37,19 @@ std::size_t DisplayColourCount(int displayDepth) {
 
 void IntermediatePicture::Resize(int width, int height) {
   KOBANTO_PROFILE_PHASE("intermediate");
+  rows_.reset();
   Bitmap resized(width, height, DisplayPixelFormat(display_.depth));
   resized.SetPalette(DisplayPalette(display_.depth));
   bitmap_ = std::move(resized);
   whitePending_ = true;
+}
+
+Bitmap IntermediatePicture::TakePicture() {
+  PaintWhite();
+  rows_.reset();
+  Bitmap taken = std::move(bitmap_);
+  bitmap_ = Bitmap(0, 0, DisplayPixelFormat(display_.depth));
+  return taken;
 }
 
 void IntermediatePicture::PaintWhite() const {
@@ -49,8 +58,21 @@ void IntermediatePicture::PaintWhite() const {
   whitePending_ = false;
 }
 
+jpeg::RowSink* IntermediatePicture::BeginRows(const Rect& rect, int width, int height) {
+  rows_.reset();
+  const bool coversAll = rect.left <= 0 && rect.top <= 0 && rect.right >= bitmap_.Width() &&
+                         rect.bottom >= bitmap_.Height() && width > 0 && height > 0;
+  if (!coversAll || ChooseStretchMode(display_.depth, 24) != StretchMode::kColorOnColor) {
+    return nullptr;
+  }
+  rows_ = std::make_unique<NearestRowCopy>(bitmap_, rect, width, height);
+  whitePending_ = false;
+  return rows_.get();
+}
+
 void IntermediatePicture::StretchDraw(const Rect& rect, const Bitmap& picture) {
   KOBANTO_PROFILE_PHASE("stretch");
+  rows_.reset();
   // The copy writes every pixel of the part of rect inside the bitmap, unless the picture has none.
   const bool coversAll = rect.left <= 0 && rect.top <= 0 && rect.right >= bitmap_.Width() &&
                          rect.bottom >= bitmap_.Height() && !picture.Empty();

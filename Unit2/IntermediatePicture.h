@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "codec/JpegImage.h"
@@ -37,9 +38,16 @@ class IntermediatePicture : public Canvas {
     return bitmap_;
   }
 
+  // Hands the picture over, for a shrink that has no more use for it; this picture is then empty.
+  Bitmap TakePicture();
+
   // The stretched copy, nearest neighbour or halftone as the display's depth and the picture's
   // require.
   void StretchDraw(const Rect& rect, const Bitmap& picture) override;
+
+  // Takes a 24-bit picture's rows as they are decoded when the copy is nearest neighbour over the
+  // whole bitmap, the copy of every conversion on a display of more than 8 bits.
+  jpeg::RowSink* BeginRows(const Rect& rect, int width, int height) override;
 
  private:
   void Resize(int width, int height);
@@ -52,6 +60,7 @@ class IntermediatePicture : public Canvas {
   // pixel, and painting it white first would only cost a pass over its memory.
   mutable Bitmap bitmap_{0, 0, DisplayPixelFormat(display_.depth)};
   mutable bool whitePending_ = false;
+  std::unique_ptr<jpeg::RowSink> rows_;
 };
 
 }  // namespace kobanto

@@ -161,14 +161,27 @@ std::vector<std::uint8_t> IndexedLookup(const Bitmap& source, Bitmap& destinatio
 
 // The byte offset within a source row of the pixel each visible destination column copies; they
 // never decrease from left to right.
-std::vector<std::size_t> ColumnOffsets(const Span& xs, const Bitmap& source) {
-  const int sourceBytes = BytesPerPixel(source.Format());
+std::vector<std::size_t> ColumnOffsets(const Span& xs, int sourceWidth, int sourceBytes) {
   std::vector<std::size_t> columns(static_cast<std::size_t>(xs.last - xs.first));
   for (int x = xs.first; x < xs.last; ++x) {
     columns[x - xs.first] =
-        static_cast<std::size_t>(NearestSource(xs, x, source.Width())) * sourceBytes;
+        static_cast<std::size_t>(NearestSource(xs, x, sourceWidth)) * sourceBytes;
   }
   return columns;
+}
+
+std::vector<std::size_t> ColumnOffsets(const Span& xs, const Bitmap& source) {
+  return ColumnOffsets(xs, source.Width(), BytesPerPixel(source.Format()));
+}
+
+// One nearest-neighbour row: each pixel is one conversion written inline by the pixel function.
+template <int DestinationBytes, typename PixelFunction>
+void NearestRow(const std::uint8_t* from, std::uint8_t* to, const std::vector<std::size_t>& columns,
+                PixelFunction pixel) {
+  for (std::size_t offset : columns) {
+    pixel(from + offset, to);
+    to += DestinationBytes;
+  }
 }
 
 // Nearest-neighbour rows: the column table and the row index are computed once, and each pixel
@@ -180,32 +193,50 @@ void CopyNearest(Bitmap& destination, const Span& xs, const Span& ys, const Bitm
   for (int y = ys.first; y < ys.last; ++y) {
     const std::uint8_t* from = source.Row(NearestSource(ys, y, source.Height()));
     std::uint8_t* to = destination.Row(y) + static_cast<std::size_t>(xs.first) * DestinationBytes;
-    for (std::size_t offset : columns) {
-      pixel(from + offset, to);
-      to += DestinationBytes;
-    }
+    NearestRow<DestinationBytes>(from, to, columns, pixel);
   }
+}
+
+// How many of the columns may be copied with a 4-byte load from a 24-bit source row of
+// sourceStride bytes: all but the last, and none whose load would reach past the row.
+std::size_t WideColumns(const std::vector<std::size_t>& columns, std::size_t sourceStride) {
+  std::size_t wide = columns.size() - 1;
+  while (wide > 0 && columns[wide - 1] + 4 > sourceStride) --wide;
+  return wide;
 }
 
 // 24-bit pixels into 24-bit pixels, the copy of every conversion on a full-colour display: each
 // pixel moves as one 4-byte load and store, the store's fourth byte being overwritten by the next
 // pixel. The row's last pixel is stored as 3 bytes, so that nothing is written past the row, and a
 // source pixel at the end of its row is loaded as 3 bytes, so that nothing is read past it.
+void NearestRowRgb24(const std::uint8_t* from, std::uint8_t* to,
+                     const std::vector<std::size_t>& columns, std::size_t wide) {
+  for (std::size_t i = 0; i < wide; ++i) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, from + columns[i], 4);
+    std::memcpy(to + i * 3, &pixel, 4);
+  }
+  for (std::size_t i = wide; i < columns.size(); ++i) std::memcpy(to + i * 3, from + columns[i], 3);
+}
+
 void CopyNearestRgb24(Bitmap& destination, const Span& xs, const Span& ys, const Bitmap& source) {
   const std::vector<std::size_t> columns = ColumnOffsets(xs, source);
-  const std::size_t count = columns.size();
-  std::size_t wide = count - 1;
-  while (wide > 0 && columns[wide - 1] + 4 > source.Stride()) --wide;
+  const std::size_t wide = WideColumns(columns, source.Stride());
   for (int y = ys.first; y < ys.last; ++y) {
     const std::uint8_t* from = source.Row(NearestSource(ys, y, source.Height()));
     std::uint8_t* to = destination.Row(y) + static_cast<std::size_t>(xs.first) * 3;
-    for (std::size_t i = 0; i < wide; ++i) {
-      std::uint32_t pixel;
-      std::memcpy(&pixel, from + columns[i], 4);
-      std::memcpy(to + i * 3, &pixel, 4);
-    }
-    for (std::size_t i = wide; i < count; ++i) std::memcpy(to + i * 3, from + columns[i], 3);
+    NearestRowRgb24(from, to, columns, wide);
   }
+}
+
+// A 24-bit source pixel in the reduced 16- and 15-bit formats.
+void PixelToRgb565(const std::uint8_t* s, std::uint8_t* d) {
+  const auto v = static_cast<std::uint16_t>(((s[0] >> 3) << 11) | ((s[1] >> 2) << 5) | (s[2] >> 3));
+  std::memcpy(d, &v, 2);
+}
+void PixelToRgb555(const std::uint8_t* s, std::uint8_t* d) {
+  const auto v = static_cast<std::uint16_t>(((s[0] >> 3) << 10) | ((s[1] >> 3) << 5) | (s[2] >> 3));
+  std::memcpy(d, &v, 2);
 }
 
 void StretchNearest(Bitmap& destination, const Span& xs, const Span& ys, const Bitmap& source,
@@ -233,18 +264,10 @@ void StretchNearest(Bitmap& destination, const Span& xs, const Span& ys, const B
       CopyNearestRgb24(destination, xs, ys, source);
       break;
     case PixelFormat::kRgb565:
-      CopyNearest<2>(destination, xs, ys, source, [](const std::uint8_t* s, std::uint8_t* d) {
-        const auto v =
-            static_cast<std::uint16_t>(((s[0] >> 3) << 11) | ((s[1] >> 2) << 5) | (s[2] >> 3));
-        std::memcpy(d, &v, 2);
-      });
+      CopyNearest<2>(destination, xs, ys, source, &PixelToRgb565);
       break;
     case PixelFormat::kRgb555:
-      CopyNearest<2>(destination, xs, ys, source, [](const std::uint8_t* s, std::uint8_t* d) {
-        const auto v =
-            static_cast<std::uint16_t>(((s[0] >> 3) << 10) | ((s[1] >> 3) << 5) | (s[2] >> 3));
-        std::memcpy(d, &v, 2);
-      });
+      CopyNearest<2>(destination, xs, ys, source, &PixelToRgb555);
       break;
     case PixelFormat::kIndexed8: {
       ColourMatcher matcher(destination.Palette());
@@ -363,6 +386,69 @@ void StretchHalftone(Bitmap& destination, const Span& xs, const Span& ys, const 
 }
 
 }  // namespace
+
+struct NearestRowCopy::RowCopier {
+  std::vector<std::size_t> columns;
+  std::size_t wide = 0;
+  std::unique_ptr<ColourMatcher> matcher;  // for a palette destination
+};
+
+NearestRowCopy::NearestRowCopy(Bitmap& destination, const Rect& rect, int sourceWidth,
+                               int sourceHeight)
+    : destination_(destination), sourceHeight_(sourceHeight) {
+  const Span xs = VisibleSpan(rect.left, rect.right, destination.Width());
+  const Span ys = VisibleSpan(rect.top, rect.bottom, destination.Height());
+  empty_ = xs.length <= 0 || ys.length <= 0 || xs.first >= xs.last || ys.first >= ys.last ||
+           sourceWidth <= 0 || sourceHeight <= 0 || destination.Empty();
+  if (empty_) return;
+  rowOrigin_ = ys.origin;
+  rowLength_ = ys.length;
+  nextRow_ = ys.first;
+  lastRow_ = ys.last;
+  firstColumn_ = xs.first;
+  copier_ = std::make_unique<RowCopier>();
+  copier_->columns = ColumnOffsets(xs, sourceWidth, 3);
+  copier_->wide = WideColumns(copier_->columns, static_cast<std::size_t>(sourceWidth) * 3);
+  if (destination.Format() == PixelFormat::kIndexed8) {
+    copier_->matcher = std::make_unique<ColourMatcher>(destination.Palette());
+  }
+}
+
+NearestRowCopy::~NearestRowCopy() = default;
+
+void NearestRowCopy::TakeRows(int first, const std::uint8_t* const* rows, int count) {
+  if (empty_) return;
+  Span ys;
+  ys.origin = rowOrigin_;
+  ys.length = rowLength_;
+  const std::vector<std::size_t>& columns = copier_->columns;
+  const auto bytes = static_cast<std::size_t>(BytesPerPixel(destination_.Format()));
+  for (; nextRow_ < lastRow_; ++nextRow_) {
+    const int sourceRow = NearestSource(ys, nextRow_, sourceHeight_);
+    if (sourceRow >= first + count) return;  // in a later band
+    if (sourceRow < first) continue;         // cannot happen: rows come in order
+    const std::uint8_t* from = rows[sourceRow - first];
+    std::uint8_t* to = destination_.Row(nextRow_) + static_cast<std::size_t>(firstColumn_) * bytes;
+    switch (destination_.Format()) {
+      case PixelFormat::kRgb24:
+        NearestRowRgb24(from, to, columns, copier_->wide);
+        break;
+      case PixelFormat::kRgb565:
+        NearestRow<2>(from, to, columns, &PixelToRgb565);
+        break;
+      case PixelFormat::kRgb555:
+        NearestRow<2>(from, to, columns, &PixelToRgb555);
+        break;
+      case PixelFormat::kIndexed8: {
+        ColourMatcher& matcher = *copier_->matcher;
+        NearestRow<1>(from, to, columns, [&matcher](const std::uint8_t* s, std::uint8_t* d) {
+          *d = matcher.Nearest({s[0], s[1], s[2]});
+        });
+        break;
+      }
+    }
+  }
+}
 
 StretchMode ChooseStretchMode(int displayDepth, int pictureDepth) {
   return displayDepth > 8 || displayDepth >= pictureDepth ? StretchMode::kColorOnColor

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 
 #include "codec/JpegImage.h"
 #include "platform/Bitmap.h"
@@ -27,5 +29,28 @@ int PictureDepth(const Bitmap& picture);
 // nearest entry. A halftone copy never changes the destination's palette.
 void StretchCopy(Bitmap& destination, const Rect& rect, const Bitmap& source, StretchMode mode,
                  std::size_t paletteCapacity = 256);
+
+// The nearest-neighbour copy of a 24-bit picture of sourceWidth x sourceHeight into rect of
+// destination, fed the picture's rows a band at a time from top to bottom: each destination row is
+// written as soon as the source row it copies arrives, with the pixels StretchCopy would give.
+class NearestRowCopy : public jpeg::RowSink {
+ public:
+  NearestRowCopy(Bitmap& destination, const Rect& rect, int sourceWidth, int sourceHeight);
+  ~NearestRowCopy() override;
+  NearestRowCopy(const NearestRowCopy&) = delete;
+  NearestRowCopy& operator=(const NearestRowCopy&) = delete;
+
+  void TakeRows(int first, const std::uint8_t* const* rows, int count) override;
+
+ private:
+  struct RowCopier;
+
+  Bitmap& destination_;
+  int sourceHeight_;
+  bool empty_ = true;
+  long long rowOrigin_ = 0, rowLength_ = 0;
+  int nextRow_ = 0, lastRow_ = 0, firstColumn_ = 0;
+  std::unique_ptr<RowCopier> copier_;
+};
 
 }  // namespace kobanto

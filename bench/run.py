@@ -4,10 +4,12 @@
 Builds the program in Release into build-bench/ (and a copy that prints its phase timings into
 build-bench/profile/), makes photograph-like inputs, then times in one run, alternating the
 commands:
-  (a) kobanto headless, default settings, on one picture and on batches of pictures;
-  (b) djpeg -outfile /dev/null on the same sources: the decode floor, since every source has to be
-      decoded at full size;
-  (c) ImageMagick's convert SRC -sample 30% -quality 55 OUT, once per picture.
+  (a) kobanto headless, default settings, on one picture and on batches of pictures, the batch
+      also pinned to one core (taskset -c 0) so that the scaling over the cores shows;
+  (b) djpeg -outfile /dev/null on the same sources, one after another: the one-core decode floor,
+      since every source has to be decoded at full size;
+  (c) vipsthumbnail SRC -s 1800x1200 -o OUT[Q=55], once per picture (Debian's libvips-tools);
+  (d) ImageMagick's convert SRC -sample 30% -quality 55 OUT, once per picture.
 It prints the medians, their ratios, the peak memory of each and where the program's own time goes.
 Run by `make bench`; never part of `make test`.
 """
@@ -24,7 +26,11 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 CONVERT = "/usr/bin/convert"
+VIPS = "/usr/bin/vipsthumbnail"
 BATCH = 10
+# The batch's memory budget (BatchOptions::kDefaultMemoryBudget) and the target for one picture.
+BATCH_BUDGET_MIB = 256
+ONE_PICTURE_TARGET_MIB = 60
 
 
 def log(text=""):
@@ -49,9 +55,10 @@ def build(folder, extra):
 
 
 def make_inputs(sample, data):
-    """Photograph-like pictures (colour, 4:2:0, quality 90, texture and sensor noise)."""
+    """Photograph-like 24-megapixel pictures (colour, 4:2:0, quality 90, texture and sensor
+    noise): a batch of them, and one more for the single picture."""
     data.mkdir(parents=True, exist_ok=True)
-    wanted = [(data / f"p12-{i:02d}.jpg", 4000, 3000, i) for i in range(1, BATCH + 1)]
+    wanted = [(data / f"p24-{i:02d}.jpg", 6000, 4000, i) for i in range(1, BATCH + 1)]
     wanted.append((data / "p24.jpg", 6000, 4000, 99))
     for path, width, height, seed in wanted:
         if path.exists() and path.stat().st_mtime >= sample.stat().st_mtime:
@@ -169,9 +176,9 @@ def picture_size(sample, path):
 PHASES = [
     ("load", "read the source file and its header"),
     ("intermediate", "allocate the intermediate picture"),
-    ("decoded-picture", "allocate the full-size decoded picture"),
-    ("decode", "decode at full size (the rest of it)"),
-    ("stretch", "nearest-neighbour copy"),
+    ("decoded-picture", "allocate a whole decoded picture (none when decoded in bands)"),
+    ("decode", "decode at full size, in bands into the nearest-neighbour copy"),
+    ("stretch", "nearest-neighbour copy of a whole decoded picture"),
     ("assign", "copy into the output picture"),
     ("encode", "encode at quality 55"),
 ]
@@ -236,7 +243,7 @@ def main():
         log("Building the Release program into build-bench/ and its profiling copy ...")
         build(folder, [])
         build(profile_folder, ["-DKOBANTO_PROFILE=ON"])
-    for tool in ("djpeg", CONVERT, "/usr/bin/time"):
+    for tool in ("djpeg", CONVERT, VIPS, "/usr/bin/time", "taskset"):
         if not shutil.which(tool):
             sys.exit(f"bench: {tool} is missing (make bench installs it)")
 
@@ -244,24 +251,31 @@ def main():
     work = folder / "bench"
     log("Making the inputs (once) ...")
     batch, big = make_inputs(sample, work / "data")
-    one = batch[0]
 
     program, save = executable_folder(Path(args.kobanto or folder / "kobanto"), work / "run")
     profiled, profile_save = executable_folder(profile_folder / "kobanto", work / "run-profile")
     env = headless_env(save)
     converted = work / "convert"
     converted.mkdir(exist_ok=True)
+    thumbnails = work / "vips"
+    thumbnails.mkdir(exist_ok=True)
 
     if args.profile_only:
         report_profile(profiled, big, headless_env(profile_save), rounds, None)
         return
 
-    def kobanto(name, sources):
-        return Command(name, [[program] + sources], env, len(sources), save)
+    def kobanto(name, sources, pinned=False):
+        pin = ["taskset", "-c", "0"] if pinned else []
+        return Command(name, [pin + [program] + sources], env, len(sources), save)
 
     def djpeg(name, sources):
         return Command(name, [["djpeg", "-outfile", "/dev/null", s] for s in sources], None,
                        len(sources))
+
+    def vips(name, sources):
+        return Command(name, [[VIPS, s, "-s", "1800x1200",
+                               "-o", str(thumbnails / ("S_" + s.name)) + "[Q=55]"]
+                              for s in sources], None, len(sources), thumbnails)
 
     def convert(name, sources):
         return Command(name, [[CONVERT, s, "-sample", "30%", "-quality", "55",
@@ -271,16 +285,16 @@ def main():
     commands = {
         "k24": kobanto("kobanto, one 24 MP picture", [big]),
         "d24": djpeg("djpeg, one 24 MP picture", [big]),
+        "v24": vips("vipsthumbnail, one 24 MP picture", [big]),
         "c24": convert("convert, one 24 MP picture", [big]),
-        "k12": kobanto("kobanto, one 12 MP picture", [one]),
-        "d12": djpeg("djpeg, one 12 MP picture", [one]),
-        "c12": convert("convert, one 12 MP picture", [one]),
-        "k5": kobanto("kobanto, batch of 5 x 12 MP", batch[:5]),
-        "kb": kobanto(f"kobanto, batch of {BATCH} x 12 MP", batch),
-        "db": djpeg(f"djpeg, {BATCH} x 12 MP", batch),
-        "cb": convert(f"convert, {BATCH} x 12 MP", batch),
+        "kb": kobanto(f"kobanto, batch of {BATCH} x 24 MP", batch),
+        "kp": kobanto(f"kobanto, the batch on one core", batch, pinned=True),
+        "db": djpeg(f"djpeg, {BATCH} x 24 MP", batch),
+        "vb": vips(f"vipsthumbnail, {BATCH} x 24 MP", batch),
+        "cb": convert(f"convert, {BATCH} x 24 MP", batch),
+        "k5": kobanto("kobanto, batch of 5 x 24 MP", batch[:5]),
     }
-    order = ["k24", "d24", "c24", "k12", "d12", "c12", "kb", "db", "cb", "k5"]
+    order = ["k24", "d24", "v24", "c24", "kb", "kp", "db", "vb", "cb", "k5"]
 
     cores = os.cpu_count()
     log(f"Machine: {platform.machine()}, {cores} cores, load average "
@@ -302,38 +316,27 @@ def main():
             f"({statistics.median(cmd.cpus) * 1000:7.1f} ms CPU){per}")
 
     def ratio(a, b):
-        return commands[a].per_picture() / commands[b].per_picture()
+        return commands[a].median() / commands[b].median()
 
     log()
-    log("Ratios (per picture):")
-    log(f"  a/b  kobanto / decode floor:  one 24 MP {ratio('k24', 'd24'):.2f} (target <= 1.35), "
-        f"one 12 MP {ratio('k12', 'd12'):.2f}, batch of {BATCH} {ratio('kb', 'db'):.2f} "
-        f"(target <= 1.15)")
-    log(f"  c/a  ImageMagick / kobanto:   one 24 MP {1 / ratio('k24', 'c24'):.2f}, "
-        f"one 12 MP {1 / ratio('k12', 'c12'):.2f}, batch of {BATCH} {1 / ratio('kb', 'cb'):.2f} "
-        f"(target >= 2.5)")
-    log("  CPU-time ratios a/b (less disturbed by other load on the machine): "
+    log("Ratios of wall-clock medians, this run (targets in brackets):")
+    log(f"  one 24 MP picture, start-up included:  kobanto / djpeg {ratio('k24', 'd24'):.2f} "
+        f"(<= 1.3); vipsthumbnail / kobanto {ratio('v24', 'k24'):.2f}, "
+        f"ImageMagick / kobanto {ratio('c24', 'k24'):.2f} (> 1)")
+    log(f"  batch of {BATCH} x 24 MP on {os.cpu_count()} cores: kobanto / djpeg one after another "
+        f"{ratio('kb', 'db'):.2f} (<= 0.6); the same batch on one core {ratio('kp', 'db'):.2f}; "
+        f"scaling one core / all cores {ratio('kp', 'kb'):.2f}")
+    log(f"  batch: vipsthumbnail / kobanto {ratio('vb', 'kb'):.2f}, ImageMagick / kobanto "
+        f"{ratio('cb', 'kb'):.2f} (> 1)")
+    log("  CPU-time ratios kobanto / djpeg (less disturbed by other load on the machine): "
         + ", ".join(f"{n} {statistics.median(commands[a].cpus) / statistics.median(commands[b].cpus):.2f}"
-                    for n, a, b in (("24 MP", "k24", "d24"), ("12 MP", "k12", "d12"),
-                                    (f"batch {BATCH}", "kb", "db"))))
+                    for n, a, b in (("24 MP", "k24", "d24"), (f"batch {BATCH}", "kb", "db"))))
 
     log()
-    log("Linear growth: kobanto's time per picture")
-    log(f"  1 picture {commands['k12'].per_picture() * 1000:.1f} ms, 5 pictures "
+    log("Growth: kobanto's time per picture")
+    log(f"  1 picture {commands['k24'].per_picture() * 1000:.1f} ms, 5 pictures "
         f"{commands['k5'].per_picture() * 1000:.1f} ms, {BATCH} pictures "
-        f"{commands['kb'].per_picture() * 1000:.1f} ms (12 MP each)")
-    # Least squares over the three batch sizes: a fixed part (start-up, exit) and a part per picture.
-    xs = [1, 5, BATCH]
-    ys = [commands[k].median() * 1000 for k in ("k12", "k5", "kb")]
-    mx, my = sum(xs) / 3, sum(ys) / 3
-    slope = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
-    worst = max(abs(y - (my + slope * (x - mx))) for x, y in zip(xs, ys))
-    log(f"  total = {my - slope * mx:.1f} ms + {slope:.1f} ms x pictures (largest deviation "
-        f"from that line {worst:.1f} ms)")
-    log(f"  per megapixel: 12 MP {commands['k12'].median() * 1000 / 12:.2f} ms/MP, 24 MP "
-        f"{commands['k24'].median() * 1000 / 24:.2f} ms/MP "
-        f"(the decode floor: {commands['d12'].median() * 1000 / 12:.2f} and "
-        f"{commands['d24'].median() * 1000 / 24:.2f} ms/MP)")
+        f"{commands['kb'].per_picture() * 1000:.1f} ms (24 MP each)")
 
     # Memory, as /usr/bin/time -v reports it.
     log()
@@ -345,34 +348,27 @@ def main():
     peaks = {}
     for key, argv, e in (
         ("k24", [program, big], env), ("d24", ["djpeg", "-outfile", "/dev/null", big], None),
+        ("v24", [VIPS, big, "-s", "1800x1200", "-o", str(thumbnails / "S_p24.jpg") + "[Q=55]"],
+         None),
         ("c24", [CONVERT, big, "-sample", "30%", "-quality", "55", converted / "S_p24.jpg"], None),
-        ("k12", [program, one], env), ("d12", ["djpeg", "-outfile", "/dev/null", one], None),
-        ("c12", [CONVERT, one, "-sample", "30%", "-quality", "55", converted / "S_one.jpg"], None),
         ("kb", [program] + batch, env),
+        ("kp", ["taskset", "-c", "0", program] + batch, env),
     ):
         peaks[key] = statistics.median(peak_rss_time_v(argv, e) for _ in range(3))
     # The outputs are what the program promises: the sizes of 30 %.
-    for src, (w, h) in ((one, (1200, 900)), (big, (1800, 1200))):
+    for src in [big] + batch:
         got = picture_size(sample, save / ("S_" + src.name))
-        if got != (w, h):
-            sys.exit(f"bench: S_{src.name} is {got[0]}x{got[1]}, not {w}x{h}")
+        if got != (1800, 1200):
+            sys.exit(f"bench: S_{src.name} is {got[0]}x{got[1]}, not 1800x1200")
     log(f"  kobanto on a 16 x 16 picture (the Qt runtime's own baseline): {baseline / 1024:.1f} MiB")
-    for key in ("k24", "d24", "c24", "k12", "d12", "c12", "kb"):
+    for key in ("k24", "d24", "v24", "c24", "kb", "kp"):
         log(f"  {commands[key].name:34s} {peaks[key] / 1024:8.1f} MiB")
+    log(f"  targets: one 24 MP picture <= {ONE_PICTURE_TARGET_MIB} MiB "
+        f"({'met' if peaks['k24'] / 1024 <= ONE_PICTURE_TARGET_MIB else 'NOT met'}); the batch "
+        f"within its budget, the baseline + {BATCH_BUDGET_MIB} MiB "
+        f"({'met' if peaks['kb'] / 1024 <= baseline / 1024 + BATCH_BUDGET_MIB else 'NOT met'})")
     log("  Debian's ImageMagick policy (/etc/ImageMagick-6/policy.xml) caps its pixel cache at "
         "256 MiB of memory and 512 MiB of map; its peak reflects that cap.")
-    for key, src, (w, h) in (("k24", big, (1800, 1200)), ("k12", one, (1200, 900))):
-        sw, sh = picture_size(sample, src)
-        out = (save / ("S_" + src.name)).stat().st_size
-        pictures = src.stat().st_size + sw * sh * 3 + 2 * (w * h * 3) + out
-        budget = (baseline * 1024 + pictures) * 1.10
-        log(f"  budget for {commands[key].name[9:]}: baseline {baseline / 1024:.1f} + source "
-            f"{src.stat().st_size / 2**20:.1f} + decoded {sw * sh * 3 / 2**20:.1f} + intermediate "
-            f"and 24-bit copy 2 x {w * h * 3 / 2**20:.1f} + output {out / 2**20:.2f} MiB, plus "
-            f"10 % = {budget / 2**20:.1f} MiB; measured {peaks[key] / 1024:.1f} MiB "
-            f"({'within' if peaks[key] * 1024 <= budget else 'OVER'})")
-    log(f"  kobanto's peak against ImageMagick's: 24 MP {peaks['k24'] / peaks['c24']:.2f}, "
-        f"12 MP {peaks['k12'] / peaks['c12']:.2f}")
 
     log()
     report_profile(profiled, big, headless_env(profile_save), rounds, commands["d24"].median())

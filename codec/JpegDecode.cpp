@@ -95,6 +95,36 @@ Bitmap NewPicture(const jpeg_decompress_struct& cinfo, bool quantized) {
                 quantized ? PixelFormat::kIndexed8 : PixelFormat::kRgb24);
 }
 
+// Decodes a 24-bit picture a band of kRowsPerCall rows at a time into sink. The library fills the
+// band under the error guard; the sink runs outside it, so that it may throw and own objects.
+void DecodeBands(Decompressor& decompressor, RowSink& sink) {
+  jpeg_decompress_struct& cinfo = decompressor.Get();
+  const bool cmyk = cinfo.out_color_space == JCS_CMYK;
+  const std::size_t width = cinfo.output_width;
+  std::vector<JSAMPLE> band(width * 3 * kRowsPerCall);
+  std::vector<JSAMPLE> cmykBand(cmyk ? width * 4 * kRowsPerCall : 0);
+  JSAMPROW rows[kRowsPerCall];
+  JSAMPROW libraryRows[kRowsPerCall];
+  for (JDIMENSION i = 0; i < kRowsPerCall; ++i) {
+    rows[i] = &band[i * width * 3];
+    libraryRows[i] = cmyk ? &cmykBand[i * width * 4] : rows[i];
+  }
+
+  decompressor.Call([&] { jpeg_start_decompress(&cinfo); });
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const JDIMENSION first = cinfo.output_scanline;
+    const JDIMENSION wanted = std::min(kRowsPerCall, cinfo.output_height - first);
+    JDIMENSION got = 0;
+    decompressor.Call([&] { got = jpeg_read_scanlines(&cinfo, libraryRows, wanted); });
+    if (got == 0) break;  // cannot happen with a memory source; the finish then reports it
+    for (JDIMENSION i = 0; cmyk && i < got; ++i) {
+      CmykRowToRgb(libraryRows[i], rows[i], cinfo.output_width, cinfo.saw_Adobe_marker);
+    }
+    sink.TakeRows(static_cast<int>(first), rows, static_cast<int>(got));
+  }
+  decompressor.Call([&] { jpeg_finish_decompress(&cinfo); });
+}
+
 }  // namespace
 
 ImageSize ReadImageSize(std::span<const std::uint8_t> data) {
@@ -102,10 +132,16 @@ ImageSize ReadImageSize(std::span<const std::uint8_t> data) {
   decompressor.ReadFrom(data);
   jpeg_decompress_struct& cinfo = decompressor.Get();
   decompressor.Call([&] { jpeg_read_header(&cinfo, TRUE); });
-  return {static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height)};
+  return {static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height),
+          cinfo.num_components, cinfo.progressive_mode != FALSE};
 }
 
 Bitmap DecodePicture(std::span<const std::uint8_t> data, DecodeDepth depth) {
+  return *DecodeIntoSink(data, depth, [](int, int) -> RowSink* { return nullptr; });
+}
+
+std::optional<Bitmap> DecodeIntoSink(std::span<const std::uint8_t> data, DecodeDepth depth,
+                                     const RowSinkFor& sinkFor) {
   Decompressor decompressor;
   decompressor.ReadFrom(data);
   jpeg_decompress_struct& cinfo = decompressor.Get();
@@ -115,8 +151,20 @@ Bitmap DecodePicture(std::span<const std::uint8_t> data, DecodeDepth depth) {
   decompressor.Call([&] { jpeg_calc_output_dimensions(&cinfo); });
 
   // The picture comes before the library's own work areas, so that a size too large to hold is
-  // refused before anything large is allocated.
+  // refused before anything large is allocated; a picture that goes to a sink is refused alike,
+  // so that the errors stay the same whichever way it is decoded.
   const bool quantized = IsQuantized(cinfo, depth);
+  const auto width = static_cast<int>(cinfo.output_width);
+  const auto height = static_cast<int>(cinfo.output_height);
+  RowSink* sink = nullptr;
+  if (!quantized) {
+    Bitmap::CheckSize(width, height, PixelFormat::kRgb24);
+    sink = sinkFor(width, height);
+  }
+  if (sink) {
+    DecodeBands(decompressor, *sink);
+    return std::nullopt;
+  }
   Bitmap picture = NewPicture(cinfo, quantized);
   std::vector<JSAMPLE> cmykRows;
   if (!quantized && cinfo.out_color_space == JCS_CMYK) {

@@ -1,6 +1,7 @@
 #include "codec/JpegImage.h"
 
 #include <new>
+#include <utility>
 
 #include "codec/JpegDecode.h"
 #include "codec/JpegEncode.h"
@@ -46,6 +47,8 @@ void TJPEGImage::LoadFromFile(const std::string& path) {
   jpeg::ImageSize size = WithMemoryReported([&] { return jpeg::ReadImageSize(*data_); });
   imageWidth_ = size.width;
   imageHeight_ = size.height;
+  imageComponents_ = size.components;
+  imageProgressive_ = size.progressive;
 }
 
 int TJPEGImage::Width() const { return decoded_ ? decoded_->Width() : imageWidth_; }
@@ -57,10 +60,31 @@ void TJPEGImage::Draw(Canvas& canvas, const Rect& rect) {
   canvas.StretchDraw(rect, *decoded_);
 }
 
-void TJPEGImage::Assign(const Bitmap& picture) {
+void TJPEGImage::DrawOnce(Canvas& canvas, const Rect& rect) {
+  if (decoded_) {
+    canvas.StretchDraw(rect, *decoded_);
+    return;
+  }
+  KOBANTO_PROFILE_PHASE("decode");
+  std::span<const std::uint8_t> data;
+  if (data_) data = *data_;
+  std::optional<Bitmap> whole = WithMemoryReported([&] {
+    return jpeg::DecodeIntoSink(
+        data, depth_, [&](int width, int height) { return canvas.BeginRows(rect, width, height); });
+  });
+  if (!whole) return;
+  decoded_ = std::move(whole);
+  canvas.StretchDraw(rect, *decoded_);
+}
+
+void TJPEGImage::Compress() {
+  if (!data_) Encode();
+}
+
+void TJPEGImage::Assign(Bitmap picture) {
   KOBANTO_PROFILE_PHASE("assign");
   Release();
-  decoded_ = picture;
+  decoded_ = std::move(picture);
 }
 
 void TJPEGImage::SaveToFile(const std::string& path) {
@@ -75,6 +99,8 @@ void TJPEGImage::Release() {
   decoded_.reset();
   imageWidth_ = 0;
   imageHeight_ = 0;
+  imageComponents_ = 0;
+  imageProgressive_ = false;
 }
 
 void TJPEGImage::Decode() {

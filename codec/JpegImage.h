@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/JpegDecode.h"
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
 
@@ -21,6 +22,12 @@ class Canvas {
   virtual ~Canvas() = default;
   // Copies picture, stretched, into rect.
   virtual void StretchDraw(const Rect& rect, const Bitmap& picture) = 0;
+  // Starts a copy of a 24-bit picture of width x height into rect that is handed over a band of
+  // rows at a time, top to bottom, and gives the sink that takes them; nullptr when the canvas
+  // needs the whole picture at once. The sink lives until the next call on the canvas.
+  virtual jpeg::RowSink* BeginRows(const Rect& /*rect*/, int /*width*/, int /*height*/) {
+    return nullptr;
+  }
 };
 
 // One JPEG picture: the compressed bytes of a file and, once drawn, its decoded picture.
@@ -49,8 +56,22 @@ class TJPEGImage {
   // picture into rect. Throws EJPEG, EOutOfMemory or EOutOfResources.
   void Draw(Canvas& canvas, const Rect& rect);
 
-  // Drops the compressed data and any decoded picture and keeps a copy of picture instead.
-  void Assign(const Bitmap& picture);
+  // Draws like Draw, with the same errors, for a picture that is drawn once and then released:
+  // when the canvas can take the rows as they are decoded, the decoded picture is never held.
+  void DrawOnce(Canvas& canvas, const Rect& rect);
+
+  // Encodes the picture now when it has no compressed data, as SaveToFile would, so that the file
+  // can be written later. Throws EJPEG or EOutOfMemory.
+  void Compress();
+
+  // From the header: the colour components and whether the picture is progressive (0 and false
+  // before a picture with a header is loaded).
+  int Components() const { return imageComponents_; }
+  bool Progressive() const { return imageProgressive_; }
+
+  // Drops the compressed data and any decoded picture and keeps picture instead (a copy, or the
+  // picture itself when it is handed over).
+  void Assign(Bitmap picture);
 
   // Creates (or truncates) the file, encodes when there is no compressed data, and writes the
   // compressed data in one write. Throws EFCreateError, EJPEG, EOutOfMemory or EWriteError.
@@ -73,6 +94,8 @@ class TJPEGImage {
   std::optional<Bitmap> decoded_;
   int imageWidth_ = 0;
   int imageHeight_ = 0;
+  int imageComponents_ = 0;
+  bool imageProgressive_ = false;
 };
 
 }  // namespace kobanto

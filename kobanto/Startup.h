@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
 #include "Unit1/Tsetting.h"
 #include "Unit2/Batch.h"
+#include "Unit2/Progress.h"
 #include "Unit2/Thenkan.h"
 #include "kobanto/Forms.h"
 #include "platform/Application.h"
@@ -37,6 +39,14 @@ class Startup {
   // Sets the title and creates both windows in order; with arguments, keeps the settings window
   // hidden and shows the completion window.
   void CreateWindows();
+  // Gives a batch that is still running after delay a progress window made by makeView (the delay
+  // is a seam for tests). Without it, as headless, nothing is shown. Call before CreateWindows.
+  void SetProgressWindow(ProgressViewFactory makeView,
+                         std::chrono::milliseconds delay = kProgressDelay) {
+    progressView_ = std::move(makeView);
+    progressDelay_ = delay;
+  }
+
   // Runs the message loop until the quit request; returns the exit status.
   int Run() { return application_.Run(); }
 
@@ -49,6 +59,8 @@ class Startup {
   StartupContext context_;
   Application application_;
   Forms forms_;
+  ProgressViewFactory progressView_;
+  std::chrono::milliseconds progressDelay_ = kProgressDelay;
 };
 
 }  // namespace kobanto

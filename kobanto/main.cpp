@@ -15,6 +15,7 @@
 #include "platform/posix/StandardErrorReport.h"
 #include "qt/CompletionWindow.h"
 #include "qt/MessageBoxReport.h"
+#include "qt/ProgressWindow.h"
 #include "qt/QtDisplay.h"
 #include "qt/QtFolderChooser.h"
 #include "qt/QtMessageLoop.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
        &qt::SettingsWindow::Make,
        &qt::CompletionWindow::Make,
        {}});
+  if (display.present) startup.SetProgressWindow(&qt::ProgressWindow::Make);
   startup.CreateWindows();
   return startup.Run();
 }

@@ -10,6 +10,7 @@
 #include "platform/windows/ProcessLauncher.h"
 #include "win32/CompletionWindow.h"
 #include "win32/MessageBoxReport.h"
+#include "win32/ProgressWindow.h"
 #include "win32/SettingsWindow.h"
 #include "win32/Win32FolderChooser.h"
 #include "win32/Win32MessageLoop.h"
@@ -46,6 +47,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                    win32::SettingsWindow::Factory(chooser),
                    &win32::CompletionWindow::Make,
                    {}});
+  startup.SetProgressWindow(&win32::ProgressWindow::Make);
   startup.CreateWindows();
   // Windows always has a desktop: the exit status is 0 in every run.
   startup.Run();

@@ -16,10 +16,15 @@ namespace {
 // about half as much again as having the system fill all the pages in one go.
 constexpr std::uint64_t kPrefaultFrom = std::uint64_t{1} << 20;
 
-std::unique_ptr<std::uint8_t[]> AllocatePixels(int width, int height, PixelFormat format) {
+std::uint64_t CheckedBytes(int width, int height, PixelFormat format) {
   if (width < 0 || height < 0) throw EOutOfResources(HostText(msg::kInvalidParameter));
   std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * BytesPerPixel(format);
   if (bytes > Bitmap::kMaxPixelBytes) throw EOutOfResources(HostText(msg::kOutOfResources));
+  return bytes;
+}
+
+std::unique_ptr<std::uint8_t[]> AllocatePixels(int width, int height, PixelFormat format) {
+  const std::uint64_t bytes = CheckedBytes(width, height, format);
   if (bytes == 0) return nullptr;
   try {
     auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
@@ -34,6 +39,10 @@ std::uint8_t Widen5(unsigned v) { return static_cast<std::uint8_t>((v << 3) | (v
 std::uint8_t Widen6(unsigned v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
 
 }  // namespace
+
+void Bitmap::CheckSize(int width, int height, PixelFormat format) {
+  CheckedBytes(width, height, format);
+}
 
 int BytesPerPixel(PixelFormat format) {
   switch (format) {

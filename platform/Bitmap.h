@@ -35,6 +35,10 @@ class Bitmap {
   // when the memory cannot be had; the check comes before any allocation.
   Bitmap(int width, int height, PixelFormat format);
 
+  // Throws as the constructor would for a bitmap of this size that cannot be made, without
+  // allocating anything.
+  static void CheckSize(int width, int height, PixelFormat format);
+
   Bitmap(const Bitmap& other);
   Bitmap& operator=(const Bitmap& other);
   Bitmap(Bitmap&&) noexcept = default;

@@ -24,9 +24,7 @@ ATOM FormWindowBase::RegisterFormClass() {
   return atom;
 }
 
-namespace {
-
-HFONT MakeFont() {
+HFONT MakeProgramFont() {
   LOGFONTA font{};
   font.lfHeight = -12;  // a character height of 12 pixels
   font.lfCharSet = SHIFTJIS_CHARSET;
@@ -34,8 +32,6 @@ HFONT MakeFont() {
   lstrcpynA(font.lfFaceName, face.c_str(), LF_FACESIZE);
   return ::CreateFontIndirectA(&font);
 }
-
-}  // namespace
 
 RECT OuterForClient(int left, int top, int width, int height, DWORD style, DWORD exStyle) {
   RECT rect{left, top, left + width, top + height};
@@ -46,7 +42,7 @@ RECT OuterForClient(int left, int top, int width, int height, DWORD style, DWORD
 
 FormWindowBase::FormWindowBase(TForm& form, const std::string& caption, DWORD style, DWORD exStyle,
                                RECT outer)
-    : form_(form), font_(MakeFont()) {
+    : form_(form), font_(MakeProgramFont()) {
   RegisterFormClass();
   // The window finds this object from its first message on (WM_NCCREATE sets window_).
   ::CreateWindowExA(exStyle, kClassName, caption.c_str(), style, outer.left, outer.top,

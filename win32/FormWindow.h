@@ -44,6 +44,10 @@ class FormWindowBase : public FormWindow {
   HWND window_ = nullptr;
 };
 
+// The program's font, "ＭＳ Ｐゴシック" at 12 pixels with the Shift-JIS character set; the caller
+// deletes it.
+HFONT MakeProgramFont();
+
 // The outer rectangle of a window whose client area is width x height at left, top.
 RECT OuterForClient(int left, int top, int width, int height, DWORD style, DWORD exStyle);
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace kobanto::profile {
 namespace {
@@ -25,6 +26,8 @@ int markCount = 0;
 Entry phases[kMaxEntries];
 int phaseCount = 0;
 bool reportRegistered = false;
+// The pictures of a batch are converted on several threads at once.
+std::mutex tablesMutex;
 
 // One line per mark ("mark NAME NANOSECONDS", the monotonic clock) and per phase ("phase NAME
 // COUNT NANOSECONDS"), printed after main has returned and its objects are destroyed.
@@ -49,6 +52,7 @@ std::int64_t NowNanoseconds() {
 }
 
 void Mark(const char* name) {
+  const std::lock_guard lock(tablesMutex);
   if (!reportRegistered) {
     reportRegistered = true;
     std::atexit(&Report);
@@ -57,6 +61,7 @@ void Mark(const char* name) {
 }
 
 void AddToPhase(const char* name, std::int64_t nanoseconds) {
+  const std::lock_guard lock(tablesMutex);
   for (int i = 0; i < phaseCount; ++i) {
     if (std::strcmp(phases[i].name, name) == 0) {
       phases[i].nanoseconds += nanoseconds;

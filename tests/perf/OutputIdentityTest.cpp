@@ -5,6 +5,7 @@
 // 4 bytes, memory kept between pictures, a white fill left out) must give the same bytes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "Unit2/IntermediatePicture.h"
 #include "Unit2/ShrinkJpeg.h"
 #include "Unit2/Stretch.h"
+#include "codec/JpegImage.h"
 #include "platform/Bitmap.h"
 #include "platform/posix/Cp932.h"
 #include "settings/SettingsTable.h"
@@ -179,6 +181,67 @@ TEST_F(OutputIdentityTest, PicturesOneAfterAnotherGiveTheReferenceBytes) {
     const std::string small = Path("small" + std::to_string(seed) + ".jpg");
     WriteJpeg(small, NoisyPicture(50, 40, seed));
     ExpectSameOutput(small, 250);
+  }
+}
+
+// The shrink as it was written before pictures were decoded in bands: the whole picture decoded,
+// then stretched, then encoded at quality 55.
+std::vector<std::uint8_t> WholePictureShrink(const std::string& source, int percent,
+                                             DisplayFormat display) {
+  TJPEGImage picture(display.Decode());
+  picture.LoadFromFile(source);
+  const int width = PercentOf(picture.Width(), percent);
+  const int height = PercentOf(picture.Height(), percent);
+  IntermediatePicture intermediate(display);
+  intermediate.SetWidth(width);
+  intermediate.SetHeight(height);
+  picture.Draw(intermediate, Rect{0, 0, width, height});
+  TJPEGImage output(display.Decode());
+  output.SetCompressionQuality(55);
+  output.Assign(intermediate.Picture());
+  output.Compress();
+  return output.CompressedData().value_or(std::vector<std::uint8_t>{});
+}
+
+// Decoding in bands straight into the stretch gives the bytes of the whole-picture path, on every
+// display depth (banded at more than 8 bits, whole at 8 and fewer), for colour, progressive, grey
+// and CMYK pictures, shrunk, kept and enlarged, and with band edges falling anywhere.
+TEST_F(OutputIdentityTest, BandedDecodingGivesTheWholePictureBytes) {
+  struct Kind {
+    const char* name;
+    int width, height;
+    bool progressive, grayscale, cmyk;
+  };
+  const Kind kinds[] = {
+      {"colour", 203, 157, false, false, false}, {"progressive", 131, 97, true, false, false},
+      {"grey", 77, 45, false, true, false},      {"cmyk", 64, 35, false, false, true},
+      {"tall", 3, 300, false, false, false},
+  };
+  std::uint32_t seed = 40;
+  for (const Kind& kind : kinds) {
+    JpegRecipe recipe = NoisyPicture(kind.width, kind.height, seed++);
+    recipe.progressive = kind.progressive;
+    recipe.grayscale = kind.grayscale;
+    if (kind.cmyk) {
+      recipe.cmyk = true;
+      recipe.ink = [](int x, int y) {
+        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(x * 4),
+                                           static_cast<std::uint8_t>(y * 7),
+                                           static_cast<std::uint8_t>(x ^ y), 20};
+      };
+    }
+    const std::string source = Path(std::string(kind.name) + ".jpg");
+    WriteJpeg(source, recipe);
+    for (int depth : {32, 24, 16, 15, 8, 4}) {
+      for (int percent : {100, 30, 7, 53, 250, 0}) {
+        SCOPED_TRACE(std::string(kind.name) + " on " + std::to_string(depth) + " bits at " +
+                     std::to_string(percent) + " %");
+        WriteSettings(percent);
+        const std::string output = Path("S_out.jpg");
+        ShrinkJpeg(source, output, ShrinkContext{Folder(), DisplayFormat{depth}});
+        EXPECT_TRUE(ReadBytes(output) == WholePictureShrink(source, percent, DisplayFormat{depth}));
+      }
+    }
   }
 }
 

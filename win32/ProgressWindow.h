@@ -1,0 +1,39 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "Unit2/Progress.h"
+
+namespace kobanto::win32 {
+
+// The progress window of a long batch in Win32: the caption "変換中", "n / total", the file being
+// converted and a progress bar, centred on the screen. It has no close box: the batch cannot be
+// stopped halfway, and the window goes when it ends.
+class ProgressWindow : public ProgressView {
+ public:
+  ProgressWindow();
+  ~ProgressWindow() override;
+  ProgressWindow(const ProgressWindow&) = delete;
+  ProgressWindow& operator=(const ProgressWindow&) = delete;
+
+  void ShowProgress(const ProgressText& text) override;
+  void Pump() override;
+  void CloseProgress() override;
+
+  HWND Handle() const { return window_; }
+
+  static std::unique_ptr<ProgressView> Make() { return std::make_unique<ProgressWindow>(); }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  HFONT font_ = nullptr;
+  HWND window_ = nullptr;
+  HWND count_ = nullptr;
+  HWND name_ = nullptr;
+  HWND bar_ = nullptr;
+};
+
+}  // namespace kobanto::win32
