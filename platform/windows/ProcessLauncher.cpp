@@ -1,7 +1,9 @@
 #include "platform/windows/ProcessLauncher.h"
 
-#include <shellapi.h>
+// windows.h first: shellapi.h relies on its definitions.
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace kobanto::windows {
 
