@@ -71,6 +71,8 @@ bench:
 # The Windows build (README.md, "Windows"): Kobanto.exe cross-built for 32-bit Windows into
 # build-win32/, and its test suite run under Wine (a private prefix, code page 932) on a private
 # Xvfb display. Each first installs what is missing and builds libjpeg-turbo for Windows once.
+# The end-to-end tests compare Kobanto.exe with the Linux build's program, so test-windows also
+# builds that program and the Linux side of those tests in $(BUILD).
 WIN_BUILD ?= build-win32
 
 .PHONY: windows test-windows
@@ -78,10 +80,12 @@ windows:
 	@scripts/windows/install-deps.sh
 	@scripts/windows/build-libjpeg.sh $(WIN_BUILD)
 	@cmake -S . -B $(WIN_BUILD) -G Ninja -DKOBANTO_WERROR=ON \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-i686-w64-mingw32.cmake >/dev/null
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-i686-w64-mingw32.cmake \
+	  -DKOBANTO_LINUX_BUILD=$(abspath $(BUILD)) >/dev/null
 	@cmake --build $(WIN_BUILD) -j $(JOBS)
 
-test-windows: windows
+test-windows: configure windows
+	@cmake --build $(BUILD) -j $(JOBS) --target kobanto windows_conversion_tests
 	@scripts/windows/with-xvfb ctest --test-dir $(WIN_BUILD) -j $(JOBS) --output-on-failure
 
 # The mail hand-off with the real Thunderbird, Claws Mail, Sylpheed and Evolution
