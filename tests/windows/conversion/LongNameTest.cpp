@@ -78,14 +78,20 @@ TEST_F(WineLongNameTest, TrailByteFoldersStayWholeEverywhere) {
 }
 
 TEST_F(WineLongNameTest, ADeviceStyleRootIsUpperCasedAndKept) {
-  // Wine gives no network shares; "\\.\Z:" has the form of one (server ".", share "Z:"), and
-  // the long-name search runs below it like below \\server\share.
+  // Wine gives no network shares; \\.\z: has the form of one (server ".", share "z:"): the root
+  // is upper-cased and the long-name search runs below it as below \\server\share.
   WriteWindowsSettings(SettingsText(WinPath("wout"), true));
+  ASSERT_EQ(::mkdir(Path("in/Docs").c_str(), 0755), 0);
   Picture("in/a.jpg");
-  const std::string path = "\\\\.\\z:" + WinPath("in/a.jpg").substr(2);
-  const WineRun run = RunWindows({path});
+  WriteText(Path("in/Docs/Notes.txt"), "notes");
+  Watch(Path("in/Docs/Notes.txt"));
+  const auto device = [&](const std::string& name) {
+    return "\\\\.\\z:" + WinPath(name).substr(2);
+  };
+  const WineRun run = RunWindows({device("in/a.jpg"), Lower(device("in/Docs/Notes.txt"))});
   EXPECT_EQ(run.boxes, std::vector<std::string>{}) << run.out;
-  EXPECT_EQ(WindowsReceived(), WinPath("wout") + "\\S_a.jpg");
+  EXPECT_EQ(WindowsReceived(),
+            WinPath("wout") + "\\S_a.jpg," + "\\\\.\\Z:" + WinPath("in/Docs/Notes.txt").substr(2));
   EXPECT_TRUE(Exists(Path("wout/S_a.jpg")));
 }
 

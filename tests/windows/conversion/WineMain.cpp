@@ -34,6 +34,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "Could not set up the Wine prefix: %s\n", managed.err.c_str());
       return 1;
     }
+    if (!kobanto::test::KeepWineDesktopUp()) {
+      std::fprintf(stderr, "Could not start kobanto-probe stay\n");
+      return 1;
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

@@ -1,6 +1,9 @@
 #include "tests/windows/conversion/WineProgram.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -70,6 +73,26 @@ ProcessResult RunProbe(const std::vector<std::string>& args, int timeoutSeconds)
   ProcessOptions options;
   options.timeoutSeconds = timeoutSeconds;
   return RunProcess(WineCommand(program), options);
+}
+
+bool KeepWineDesktopUp() {
+  int input[2];
+  if (::pipe2(input, O_CLOEXEC) != 0) return false;
+  std::vector<std::string> args = WineCommand({Given("KOBANTO_PROBE"), "stay"});
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int status = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(input[0]);
+  // The write end stays open, and is closed by the system when this process ends.
+  return status == 0;
 }
 
 std::string Boxed(std::string_view message) { return std::string(message) + "."; }

@@ -4,6 +4,7 @@
 //   kobanto-probe acp                 prints the ANSI code page
 //   kobanto-probe shortpath PATH      prints the 8.3 form of PATH (GetShortPathNameA)
 //   kobanto-probe temppath            prints the Linux path of the folder GetTempPathA names
+//   kobanto-probe stay                keeps a hidden window until its standard input ends
 //   kobanto-probe run [--hold FILE] [--timeout SECONDS] PROGRAM [ARGUMENT ...]
 //
 // run starts PROGRAM with every ARGUMENT in double quotes on its command line, as the shell's
@@ -21,6 +22,10 @@
 //   window CAPTION LEFT TOP WIDTH HEIGHT  the completion window before it is closed
 //   exit STATUS                   the program's exit status
 //   timeout                       it did not end in time and was ended
+//
+// stay keeps the prefix's Wine desktop up for a whole test run: without a program with a window,
+// Wine ends its desktop process after each one and starts it again for the next, which costs
+// every run of the program about a second and a half.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -245,6 +250,30 @@ int PrintTempPath() {
   return 0;
 }
 
+DWORD WINAPI QuitAtEndOfInput(LPVOID mainThread) {
+  char buffer[256];
+  DWORD got = 0;
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  while (::ReadFile(input, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+  }
+  ::PostThreadMessageA(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(mainThread)), WM_QUIT, 0, 0);
+  return 0;
+}
+
+int Stay() {
+  const HWND window = ::CreateWindowExA(0, "STATIC", "kobanto-probe", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                        nullptr, ::GetModuleHandleA(nullptr), nullptr);
+  if (!window) return 1;
+  const auto mainThread = reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(::GetCurrentThreadId()));
+  const HANDLE reader = ::CreateThread(nullptr, 0, &QuitAtEndOfInput, mainThread, 0, nullptr);
+  if (!reader) return 1;
+  MSG message{};
+  while (::GetMessageA(&message, nullptr, 0, 0) > 0) ::DispatchMessageA(&message);
+  ::DestroyWindow(window);
+  ::CloseHandle(reader);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,6 +292,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "temppath") return PrintTempPath();
+  if (command == "stay") return Stay();
   if (command == "run") return Run(argc, argv);
   std::fprintf(stderr,
                "usage: kobanto-probe acp | shortpath PATH | run [--hold FILE] [--timeout S] "
