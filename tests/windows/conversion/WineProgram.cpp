@@ -75,6 +75,10 @@ ProcessResult RunProbe(const std::vector<std::string>& args, int timeoutSeconds)
   return RunProcess(WineCommand(program), options);
 }
 
+namespace {
+
+// Starts kobanto-probe's "stay", which keeps Wine's desktop up until this process ends: its
+// standard input is a pipe whose other end only this process holds.
 bool KeepWineDesktopUp() {
   int input[2];
   if (::pipe2(input, O_CLOEXEC) != 0) return false;
@@ -91,8 +95,32 @@ bool KeepWineDesktopUp() {
   const int status = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(input[0]);
-  // The write end stays open, and is closed by the system when this process ends.
   return status == 0;
+}
+
+}  // namespace
+
+std::string PrepareWine() {
+  const char* display = std::getenv("KOBANTO_TEST_DISPLAY");
+  if (!display || !*display) {
+    return "No test display: run the Windows suite through scripts/windows/with-xvfb (make "
+           "test-windows).";
+  }
+  try {
+    const ProcessResult acp = RunProbe({"acp"});
+    if (acp.status != 0 || acp.out != "932\n") {
+      return "The ANSI code page under Wine is \"" + acp.out + "\", not 932. " + acp.err;
+    }
+    // Without a window manager on the test display, Wine waits 2 s for each window it hides to
+    // be withdrawn by one; unmanaged windows are hidden at once.
+    const ProcessResult managed = RunProcess(WineCommand(
+        {"reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N", "/f"}));
+    if (managed.status != 0) return "Could not set up the Wine prefix: " + managed.err;
+    if (!KeepWineDesktopUp()) return "Could not start kobanto-probe stay";
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
 }
 
 std::string Boxed(std::string_view message) { return std::string(message) + "."; }

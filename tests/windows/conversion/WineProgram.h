@@ -29,9 +29,10 @@ struct WineOptions {
 std::vector<std::string> WineCommand(const std::vector<std::string>& program);
 // Runs kobanto-probe with the given arguments and returns its result.
 ProcessResult RunProbe(const std::vector<std::string>& args, int timeoutSeconds = 120);
-// Starts kobanto-probe's "stay", which keeps Wine's desktop up until this process ends (its
-// standard input is a pipe whose other end only this process holds). False when it cannot start.
-bool KeepWineDesktopUp();
+// Checks and prepares the test run's Wine before the first test: a display to show windows on,
+// code page 932 as the ANSI code page, unmanaged windows, and Wine's desktop kept up. Returns
+// what is wrong, or nothing.
+std::string PrepareWine();
 
 // The fixture of the Linux build's end-to-end tests (bin/kobanto, in/, out/, mail/, ...) with,
 // beside it, the real Kobanto.exe in an executable folder of its own (winbin/ unless a test picks
