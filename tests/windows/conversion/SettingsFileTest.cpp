@@ -29,6 +29,8 @@ const FormCase kForms[] = {
     {"BlanksAroundNamesAndValues", "  圧縮率  =  90  \r\n ％指定値\t= 45\r\n"},
     {"QuotedNumbers", "圧縮率=\"80\"\r\n％指定値='40'\r\n"},
     {"HexadecimalQuality", "圧縮率=0x4B\r\n"},
+    {"HexadecimalForms", "圧縮率=$3C\r\n％指定値=X28\r\n"},
+    {"FixedSizeDefaults", "％指定=0\r\n"},
     {"PercentSignIsTheDefault", "圧縮率=75%\r\n％指定値=7 5\r\n"},
     {"LeadingZeros", "圧縮率=030\r\n％指定値=+050\r\n"},
     {"FlagTextsAreTheDefault", "％指定=True\r\n幅=100\r\n"},
