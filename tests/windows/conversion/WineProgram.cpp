@@ -1,6 +1,7 @@
 #include "tests/windows/conversion/WineProgram.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,10 +79,13 @@ ProcessResult RunProbe(const std::vector<std::string>& args, int timeoutSeconds)
 namespace {
 
 // Starts kobanto-probe's "stay", which keeps Wine's desktop up until this process ends: its
-// standard input is a pipe whose other end only this process holds.
+// standard input is a pipe whose other end only this process holds. Returns once the desktop is
+// up, so that no later program starts the desktop with a standard output of a test's, which the
+// desktop would then hold open as long as it runs.
 bool KeepWineDesktopUp() {
-  int input[2];
+  int input[2], output[2];
   if (::pipe2(input, O_CLOEXEC) != 0) return false;
+  if (::pipe2(output, O_CLOEXEC) != 0) return false;
   std::vector<std::string> args = WineCommand({Given("KOBANTO_PROBE"), "stay"});
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -89,13 +93,23 @@ bool KeepWineDesktopUp() {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   const int status = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(input[0]);
-  return status == 0;
+  ::close(output[1]);
+  // Its first line is "ready"; end of file instead means it failed.
+  std::string line;
+  char c = 0;
+  pollfd ready{output[0], POLLIN, 0};
+  while (status == 0 && ::poll(&ready, 1, 60000) > 0 && ::read(output[0], &c, 1) == 1 &&
+         c != '\n') {
+    line += c;
+  }
+  ::close(output[0]);
+  return status == 0 && line == "ready";
 }
 
 }  // namespace

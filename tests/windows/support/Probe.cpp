@@ -4,7 +4,8 @@
 //   kobanto-probe acp                 prints the ANSI code page
 //   kobanto-probe shortpath PATH      prints the 8.3 form of PATH (GetShortPathNameA)
 //   kobanto-probe temppath            prints the Linux path of the folder GetTempPathA names
-//   kobanto-probe stay                keeps a hidden window until its standard input ends
+//   kobanto-probe stay                keeps a hidden window until its standard input ends, and
+//                                     prints "ready" once the window is made
 //   kobanto-probe run [--hold FILE] [--timeout SECONDS] PROGRAM [ARGUMENT ...]
 //
 // run starts PROGRAM with every ARGUMENT in double quotes on its command line, as the shell's
@@ -264,6 +265,9 @@ int Stay() {
   const HWND window = ::CreateWindowExA(0, "STATIC", "kobanto-probe", WS_POPUP, 0, 0, 1, 1, nullptr,
                                         nullptr, ::GetModuleHandleA(nullptr), nullptr);
   if (!window) return 1;
+  // Wine's desktop is up now (the window needed it): the test may go on.
+  std::printf("ready\n");
+  std::fflush(stdout);
   const auto mainThread = reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(::GetCurrentThreadId()));
   const HANDLE reader = ::CreateThread(nullptr, 0, &QuitAtEndOfInput, mainThread, 0, nullptr);
   if (!reader) return 1;
