@@ -72,7 +72,9 @@ bench:
 # The Windows build (README.md, "Windows"): Kobanto.exe and SendTo.exe cross-built for 32-bit
 # Windows into build-win32/, the downloads made from them, and its test suite run under Wine (a
 # private prefix, code page 932) on a private Xvfb display. Each first installs what is missing and
-# builds libjpeg-turbo for Windows once.
+# builds libjpeg-turbo for Windows once. The end-to-end tests compare Kobanto.exe with the Linux
+# build's program, so test-windows also builds that program and the Linux side of those tests in
+# $(BUILD).
 WIN_BUILD ?= build-win32
 
 .PHONY: windows test-windows windows-dist
@@ -80,7 +82,8 @@ windows:
 	@scripts/windows/install-deps.sh
 	@scripts/windows/build-libjpeg.sh $(WIN_BUILD)
 	@cmake -S . -B $(WIN_BUILD) -G Ninja -DKOBANTO_WERROR=ON \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-i686-w64-mingw32.cmake >/dev/null
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-i686-w64-mingw32.cmake \
+	  -DKOBANTO_LINUX_BUILD=$(abspath $(BUILD)) >/dev/null
 	@cmake --build $(WIN_BUILD) -j $(JOBS)
 
 # The two downloads in $(WIN_BUILD)/dist/: kobanto-<version>-win32.zip (the portable folder) and
@@ -89,7 +92,8 @@ windows:
 windows-dist: windows
 	@cmake --build $(WIN_BUILD) --target dist
 
-test-windows: windows-dist
+test-windows: configure windows-dist
+	@cmake --build $(BUILD) -j $(JOBS) --target kobanto windows_conversion_tests
 	@scripts/windows/with-xvfb ctest --test-dir $(WIN_BUILD) -j $(JOBS) --output-on-failure
 
 # The mail hand-off with the real Thunderbird, Claws Mail, Sylpheed and Evolution

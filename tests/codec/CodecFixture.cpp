@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
 
 namespace kobanto::test {
 
@@ -31,7 +32,7 @@ Outcome OutcomeOf(const std::function<void()>& operation) {
   }
 }
 
-Outcome JpegError(int code) { return {"EJPEG", "JPEG エラー #" + std::to_string(code)}; }
+Outcome JpegError(int code) { return {"EJPEG", HostText("JPEG エラー #" + std::to_string(code))}; }
 
 std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
   return out << outcome.kind << " \"" << outcome.message << "\"";

@@ -10,6 +10,7 @@
 #include <jerror.h>
 
 #include "codec/JpegErrorManager.h"
+#include "platform/Text.h"
 #include "tests/codec/CodecFixture.h"
 
 namespace kobanto {
@@ -47,7 +48,7 @@ TEST(MessageCodesTest, LibraryErrorsBecomeTheirExceptions) {
   EXPECT_EQ(OutcomeOf([] { jpeg::ThrowLibraryError(JERR_NO_SOI); }), test::JpegError(52));
   EXPECT_EQ(OutcomeOf([] { jpeg::ThrowLibraryError(JERR_BAD_DCT_COEF); }),
             test::JpegError(200 + JERR_BAD_DCT_COEF));
-  const test::Outcome outOfMemory{"EOutOfMemory", "メモリが足りません"};
+  const test::Outcome outOfMemory{"EOutOfMemory", HostText("メモリが足りません")};
   EXPECT_EQ(OutcomeOf([] { jpeg::ThrowLibraryError(JERR_OUT_OF_MEMORY); }), outOfMemory);
   EXPECT_EQ(OutcomeOf([] { jpeg::ThrowLibraryError(JERR_NO_BACKING_STORE); }), outOfMemory);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
 
 namespace kobanto {
 namespace {
@@ -23,7 +24,7 @@ TEST(Bitmap, RefusesImpossibleSizesBeforeAllocating) {
       Bitmap b(c.width, c.height, c.format);
       ADD_FAILURE() << c.width << "x" << c.height;
     } catch (const EOutOfResources& e) {
-      EXPECT_EQ(e.Message(), c.message);
+      EXPECT_EQ(e.Message(), HostText(c.message));
     }
   }
 }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/posix/Cp932.h"
+#include "platform/Text.h"
 #include "settings/SettingsTable.h"
 
 namespace kobanto::test {
@@ -11,7 +11,7 @@ void ShrinkTest::WriteSettings(SettingLines lines) const {
   std::string text = "[" + std::string(settings::kImageSection) + "]\r\n";
   for (const auto& [key, value] : lines)
     text += std::string(key) + "=" + std::string(value) + "\r\n";
-  const auto bytes = Utf8ToCp932(text);
+  const auto bytes = SettingsTextOf(text);
   if (!bytes) throw std::runtime_error("settings text is not code page 932");
   WriteText(Path("kobanto.ini"), *bytes);
 }

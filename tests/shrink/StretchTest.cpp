@@ -10,6 +10,7 @@
 
 #include "Unit2/IntermediatePicture.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 
 namespace kobanto {
 namespace {
@@ -331,10 +332,10 @@ TEST(IntermediatePictureTest, RefusesImpossibleSizes) {
     return "no error";
   };
   IntermediatePicture picture(DisplayFormat{32});
-  EXPECT_EQ(messageOf([&] { picture.SetWidth(-1); }), msg::kInvalidParameter);
-  EXPECT_EQ(messageOf([&] { picture.SetHeight(-30); }), msg::kInvalidParameter);
+  EXPECT_EQ(messageOf([&] { picture.SetWidth(-1); }), HostText(msg::kInvalidParameter));
+  EXPECT_EQ(messageOf([&] { picture.SetHeight(-30); }), HostText(msg::kInvalidParameter));
   picture.SetWidth(100000);  // no pixels yet
-  EXPECT_EQ(messageOf([&] { picture.SetHeight(100000); }), msg::kOutOfResources);
+  EXPECT_EQ(messageOf([&] { picture.SetHeight(100000); }), HostText(msg::kOutOfResources));
   EXPECT_EQ(picture.Picture().SizeBytes(), 0u);
 }
 

@@ -66,6 +66,12 @@ std::string ProgramTest::Picture(const std::string& path, const JpegRecipe& reci
 
 void ProgramTest::Watch(const std::string& path) { watched_[path] = StateOf(path); }
 
+void ProgramTest::ExpectWatchedUnchanged() const {
+  for (const auto& [path, before] : watched_) {
+    EXPECT_EQ(StateOf(path), before) << "a source changed: " << path;
+  }
+}
+
 void ProgramTest::WriteSettings(std::string_view utf8) {
   WriteSettingsBytes(Utf8ToCp932(utf8).value());
 }
@@ -132,9 +138,7 @@ ProcessResult ProgramTest::Run(const std::vector<std::string>& args, const Limit
   const std::set<std::string> binBefore = NamesIn(Path("bin"));
   ProcessResult result = RunProcess(argv, options);
 
-  for (const auto& [path, before] : watched_) {
-    EXPECT_EQ(StateOf(path), before) << "a source changed: " << path;
-  }
+  ExpectWatchedUnchanged();
   if (checkSettingsUntouched_) {
     EXPECT_EQ(StateOf(settingsPath), settingsBefore) << "conversion mode changed the settings";
     EXPECT_EQ(NamesIn(Path("bin")), binBefore) << "conversion mode wrote into its own folder";

@@ -88,6 +88,9 @@ class ProgramTest : public TempDirTest {
   ProcessResult Run(const std::vector<std::string>& args, const Limits& limits = {});
 
  protected:
+  // Checks that every watched source is byte for byte as it was, with its modification time.
+  void ExpectWatchedUnchanged() const;
+
   // Off for a case that changes the settings file on purpose while the program runs.
   bool checkSettingsUntouched_ = true;
 
