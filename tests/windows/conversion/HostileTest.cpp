@@ -88,16 +88,28 @@ TEST_F(WineHostileTest, A65500By65500HeaderIsOutOfResourcesAsOnLinux) {
 }
 
 // 25000 x 25000 pixels are 1.9 GB as a bitmap: under the 2 GiB bound that the Linux build sets
-// up front, but more than a 32-bit process can have in one piece, so Windows refuses it.
+// up front, but more than a 32-bit process can have in one piece. A shrunk copy is drawn from the
+// picture in bands, so the whole picture is never held and the copy is made; a copy as large as
+// the picture itself is a bitmap Windows refuses.
 TEST_F(WineHostileTest, ABitmapA32BitProcessCannotHaveIsOutOfResources) {
+  WriteWindowsSettings(SettingsText(WinPath("wout"), false, "％指定値=100\r\n"));
+  WriteBytes(Path("in/big.jpg"), ClaimedSize(25000, 25000));
+  Watch(Path("in/big.jpg"));
+  const WineRun run = RunWindows({WinPath("in/big.jpg")});
+  EXPECT_EQ(run.boxes, std::vector<std::string>{Boxed(msg::kOutOfResources)}) << run.out;
+  EXPECT_EQ(NamesIn(Path("wout")), std::set<std::string>{});
+}
+
+TEST_F(WineHostileTest, APictureTooLargeToHoldWholeIsShrunkInBands) {
   for (const char* imageLines : {"", "％指定=0\r\n"}) {
     SCOPED_TRACE(imageLines);
     WriteWindowsSettings(SettingsText(WinPath("wout"), false, imageLines));
     WriteBytes(Path("in/big.jpg"), ClaimedSize(25000, 25000));
     Watch(Path("in/big.jpg"));
     const WineRun run = RunWindows({WinPath("in/big.jpg")});
-    EXPECT_EQ(run.boxes, std::vector<std::string>{Boxed(msg::kOutOfResources)}) << run.out;
-    EXPECT_EQ(NamesIn(Path("wout")), std::set<std::string>{});
+    EXPECT_EQ(run.boxes, std::vector<std::string>{}) << run.out;
+    EXPECT_EQ(NamesIn(Path("wout")), std::set<std::string>{"S_big.jpg"});
+    EXPECT_GT(ReadBytes(Path("wout/S_big.jpg")).size(), 0u);
   }
 }
 

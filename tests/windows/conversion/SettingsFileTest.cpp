@@ -101,7 +101,7 @@ TEST_F(WineSettingsFileDefaultsTest, WithoutAFileEveryReaderTakesItsDefault) {
 }
 
 // A save folder of 3000 bytes reads as its first 2047: the output name built from it is reported
-// when it cannot be created.
+// when it cannot be created, in a box that breaks the long name into lines.
 TEST_F(WineSettingsFileDefaultsTest, ALongSaveFolderIsCutAt2047Bytes) {
   Picture("in/a.jpg");
   const std::string folder = WinPath("wout") + "\\" + std::string(3000, 'x');
@@ -110,6 +110,7 @@ TEST_F(WineSettingsFileDefaultsTest, ALongSaveFolderIsCutAt2047Bytes) {
   std::string message(msg::kFileCreate);
   message.replace(message.find("%s"), 2, folder.substr(0, 2047) + "\\S_a.jpg");
   EXPECT_EQ(run.boxes, std::vector<std::string>{Boxed(message)});
+  EXPECT_GT(run.boxLines, 20) << run.out;
 }
 
 }  // namespace

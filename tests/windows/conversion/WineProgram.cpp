@@ -43,6 +43,8 @@ WineRun ParseProbe(const ProcessResult& result) {
     const std::string value = blank == std::string::npos ? "" : Utf8Of(line.substr(blank + 1));
     if (key == "box") {
       run.boxes.push_back(value);
+    } else if (key == "box-lines") {
+      run.boxLines = std::stoi(value);
     } else if (key == "box-icon") {
       run.boxIcon = value;
     } else if (key == "box-buttons") {

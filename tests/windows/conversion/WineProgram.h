@@ -12,8 +12,9 @@ namespace kobanto::test {
 // What kobanto-probe saw of one run of Kobanto.exe: the error reports it answered and the
 // completion window it closed, texts in UTF-8.
 struct WineRun {
-  std::optional<int> exitStatus;  // nothing: the run did not end in time
-  std::vector<std::string> boxes;
+  std::optional<int> exitStatus;   // nothing: the run did not end in time
+  std::vector<std::string> boxes;  // their texts, the report's line breaks taken out
+  int boxLines = 0;                // how many lines the last box showed its text in
   std::string boxIcon, boxButtons, boxOwner, boxOthers;
   std::string window;    // "CAPTION LEFT TOP WIDTH HEIGHT", or empty
   std::string out, err;  // the probe's own output, for failure messages

@@ -15,7 +15,8 @@
 // box (WM_CLOSE). --hold keeps FILE open for writing, as an editor would, while the program runs.
 // It prints one line per observation, texts as the window gives them (code page 932):
 //
-//   box TEXT                      the box's text
+//   box TEXT                      the box's text, the report's line breaks taken out
+//   box-lines N                   how many lines the box shows it in
 //   box-icon shown|none           whether it shows an icon
 //   box-buttons N TEXT            its push buttons, and the first one's text
 //   box-owner none|window         whether a window owns it
@@ -115,8 +116,22 @@ void Line(const std::string& key, const std::string& value) {
   std::fflush(stdout);
 }
 
+// The report breaks a long text into lines; the message itself holds no line end. The text is
+// printed on one line with those breaks taken out, and the number of lines beside it.
+std::string JoinedLines(const std::string& text, int& lineCount) {
+  std::string joined;
+  lineCount = 1;
+  for (char c : text) {
+    if (c == '\n') ++lineCount;
+    if (c != '\n' && c != '\r') joined += c;
+  }
+  return joined;
+}
+
 void ReportBox(HWND box, DWORD processId) {
-  Line("box", BoxText(box));
+  int lineCount = 0;
+  Line("box", JoinedLines(BoxText(box), lineCount));
+  Line("box-lines", std::to_string(lineCount));
   Line("box-icon", BoxIcon(box));
   int buttons = 0;
   std::string firstButton;
