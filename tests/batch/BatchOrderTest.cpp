@@ -19,6 +19,7 @@
 #include "platform/Errors.h"
 #include "platform/Text.h"
 #include "settings/SettingsTable.h"
+#include "tests/support/Fakes.h"
 #ifdef _WIN32
 #include "platform/windows/DirSearch.h"
 #else
@@ -37,21 +38,6 @@ const PathRules& HostRules() { return WindowsPathRules(); }
 using HostSearch = posix::PosixDirSearch;
 const PathRules& HostRules() { return PosixPathRules(); }
 #endif
-
-// Records what would be launched instead of starting it.
-class Launches : public ProcessLauncher {
- public:
-  void Launch(const std::string&, const std::string&) override { ++count; }
-  int count = 0;
-};
-
-CommandLine Arguments(std::vector<std::string> args) {
-  args.insert(args.begin(), "kobanto");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return CommandLine::FromArgv(static_cast<int>(args.size()), argv.data());
-}
 
 enum class Kind {
   kSmall,          // a valid 40 x 30 picture
@@ -176,11 +162,11 @@ TEST_P(BatchOrderTest, TheFirstFailingArgumentWinsAndLaterOutputsAreUntouched) {
     }
   }
 
-  Launches launcher;
+  test::RecordingLauncher launcher;
   const HostSearch search;
   std::string message;
   try {
-    RunBatch(Arguments(args),
+    RunBatch(test::Arguments(args),
              BatchContext{Folder(), DisplayFormat{32}, launcher, HostRules(), search}, nullptr,
              BatchOptions{threads, BatchOptions::kDefaultMemoryBudget});
   } catch (const Exception& e) {
@@ -205,7 +191,7 @@ TEST_P(BatchOrderTest, TheFirstFailingArgumentWinsAndLaterOutputsAreUntouched) {
     }
   }
   EXPECT_EQ(message, wanted);
-  EXPECT_EQ(launcher.count, c.failing < 0 ? 1 : 0);
+  EXPECT_EQ(launcher.launches.size(), c.failing < 0 ? 1u : 0u);
   for (std::size_t i = 0; i < c.kinds.size(); ++i) {
     SCOPED_TRACE("argument " + std::to_string(i));
     if (c.failing < 0 || static_cast<int>(i) < c.failing) {
