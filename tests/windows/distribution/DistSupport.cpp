@@ -13,6 +13,9 @@
 
 #include <jpeglib.h>
 
+#include "tests/support/JpegMaker.h"
+#include "tests/support/TempDir.h"
+
 namespace kobanto::test {
 
 std::wstring Wide(const std::string& utf8) {
@@ -283,34 +286,10 @@ bool FolderExists(const std::string& path) {
 }
 
 void WriteTestJpeg(const std::string& path, int width, int height) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr errors{};
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(width);
-  cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    for (int x = 0; x < width; ++x) {
-      row[3 * x] = static_cast<JSAMPLE>(x * 255 / width);
-      row[3 * x + 1] = static_cast<JSAMPLE>(cinfo.next_scanline * 255 / cinfo.image_height);
-      row[3 * x + 2] = 128;
-    }
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  const std::string bytes(reinterpret_cast<const char*>(buffer), size);
-  std::free(buffer);
-  WriteWholeFile(path, bytes);
+  JpegRecipe recipe;
+  recipe.width = width;
+  recipe.height = height;
+  WriteBytes(path, MakeJpeg(recipe));
 }
 
 std::optional<std::pair<int, int>> JpegSize(const std::string& path) {
