@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/PrivateProfile.h"
+#include "platform/posix/Cp932.h"
 #include "tests/settings/Helpers.h"
 #include "tests/settings/SettingsFileFixture.h"
 
@@ -33,6 +34,9 @@ struct Case {
 };
 
 const std::string kLongKey(70000, 'x');
+
+// A file saved as Unicode: the UTF-16 (little-endian) mark and the text of cp932 in UTF-16.
+std::string Unicode(std::string_view cp932) { return "\xFF\xFE" + Cp932ToUtf16Le(cp932).value(); }
 
 std::vector<Case> Cases() {
   const std::string bom = "\xEF\xBB\xBF";
@@ -292,6 +296,29 @@ std::vector<Case> Cases() {
        "j",
        "x",
        bom + "[S]\r\nk=v\r\n[T]\r\nj=x\r\n"},
+
+      // Unicode files.
+      {"a file with the UTF-16 mark is Unicode text, and stays so",
+       Unicode(Sjis("[縮小後画像]\r\n圧縮率=80\r\n")),
+       {{Sjis("縮小後画像"), Sjis("圧縮率"), "80"}},
+       Sjis("縮小後画像"),
+       Sjis("圧縮率"),
+       "75",
+       Unicode(Sjis("[縮小後画像]\r\n圧縮率=75\r\n"))},
+      {"the UTF-16 mark alone is a line of its own",
+       Unicode(""),
+       {},
+       "S",
+       "k",
+       "v",
+       Unicode("\r\n[S]\r\nk=v\r\n")},
+      {"a big-endian UTF-16 mark is no mark",
+       std::string("\xFE\xFF\0\r\0\n", 6),
+       {{"S", "k", std::nullopt}},
+       "S",
+       "k",
+       "v",
+       std::string("\xFE\xFF\0\r\0\n[S]\r\nk=v\r\n", 16)},
   };
 }
 
@@ -307,6 +334,18 @@ TEST(WindowsIniCasesTest, ReadAndWrittenAsWindowsDoes) {
     ASSERT_TRUE(WriteProfileValue(path, c.section, c.key, c.value)) << c.name;
     EXPECT_EQ(ReadText(path), c.after) << c.name;
   }
+}
+
+// A Unicode file holding a character code page 932 lacks reads it as "?", and is not rewritten:
+// going through code page 932 would lose the character.
+TEST(WindowsIniCasesTest, UnicodeFileWithCharactersCodePage932LacksIsKept) {
+  test::TempDir dir;
+  const std::string path = dir / "kobanto.ini";
+  const std::string file = "\xFF\xFE" + std::string("[\0S\0]\0\r\0\n\0k\0=\0\x64\x27\r\0\n\0", 22);
+  WriteText(path, file);
+  EXPECT_EQ(ReadProfileValue(path, "S", "k"), "?");
+  EXPECT_FALSE(WriteProfileValue(path, "S", "j", "v"));
+  EXPECT_EQ(ReadText(path), file);
 }
 
 // A full write over a file whose section header lost its "]" fills that section: the writer adds
