@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/Errors.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Text.h"
 #include "platform/posix/Cp932.h"
@@ -133,7 +135,8 @@ std::vector<kobanto::fuzz::Seed> Seeds() {
           {"odd.ini", Utf8ToCp932(odd).value()},
           {"empty.ini", ""},
           {"no-line-end.ini", Utf8ToCp932("[縮小後画像]").value()},
-          {"cut-lead-byte.ini", std::string("[\x8F\x6B]\r\n\x95=\x95", 10)}};
+          {"cut-lead-byte.ini", std::string("[\x8F\x6B]\r\n\x95=\x95", 10)},
+          {"unicode.ini", "\xFF\xFE" + Cp932ToUtf16Le(Utf8ToCp932(windows).value()).value()}};
 }
 
 }  // namespace
@@ -154,11 +157,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const KeyName& k = kKeys[size % std::size(kKeys)];
   const std::string_view value = kValues[(size / std::size(kKeys)) % std::size(kValues)];
-  reader.WriteString(k.section, k.key, value);
+  // A Unicode file (the UTF-16 mark) is edited as its Shift-JIS text, and refused when that text
+  // would not carry every character back.
+  const bool unicode = before.starts_with("\xFF\xFE");
+  const auto textOf = [&](std::string_view bytes) {
+    return unicode ? Utf16LeToCp932(bytes.substr(2)) : std::optional<std::string>(bytes);
+  };
+  try {
+    reader.WriteString(k.section, k.key, value);
+  } catch (const EIniFileException&) {
+    Check(unicode, "a write was refused");
+    Check(kobanto::fuzz::ReadFile(file) == before, "a refused write changed the file");
+    return 0;
+  }
   Check(reader.ReadString(k.section, k.key, "default") == value, "a written value reads back");
   const std::string keyName = Utf8ToCp932(k.key).value();
   const std::string keyLine = keyName + "=" + QuoteProfileValue(Utf8ToCp932(value).value());
-  CheckOtherLinesKept(before, kobanto::fuzz::ReadFile(file), keyLine, keyName.size());
+  const auto textBefore = textOf(before), textAfter = textOf(kobanto::fuzz::ReadFile(file));
+  Check(textBefore && textAfter, "a Unicode file stays Unicode");
+  // A Unicode file holding only its mark gains a line end before the new section.
+  if (!unicode || !textBefore->empty()) {
+    CheckOtherLinesKept(*textBefore, *textAfter, keyLine, keyName.size());
+  }
 
   // The settings window's OK, for one input in four: its eight whole-file updates dominate a
   // run, and the single write above already checks what they do to the rest of the file.
