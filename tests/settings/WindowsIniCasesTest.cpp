@@ -341,7 +341,11 @@ TEST(WindowsIniCasesTest, ReadAndWrittenAsWindowsDoes) {
 TEST(WindowsIniCasesTest, UnicodeFileWithCharactersCodePage932LacksIsKept) {
   test::TempDir dir;
   const std::string path = dir / "kobanto.ini";
-  const std::string file = "\xFF\xFE" + std::string("[\0S\0]\0\r\0\n\0k\0=\0\x64\x27\r\0\n\0", 22);
+  std::string file = "\xFF\xFE";
+  for (char16_t unit : std::u16string_view(u"[S]\r\nk=\u2764\r\n")) {
+    file += static_cast<char>(unit & 0xFF);
+    file += static_cast<char>(unit >> 8);
+  }
   WriteText(path, file);
   EXPECT_EQ(ReadProfileValue(path, "S", "k"), "?");
   EXPECT_FALSE(WriteProfileValue(path, "S", "j", "v"));
