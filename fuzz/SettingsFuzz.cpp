@@ -1,16 +1,19 @@
 // The settings file: arbitrary bytes as kobanto.ini, every reader of the program, one write and a
 // re-read, then the full write. Nothing may crash; a write changes only the line of its key (or
-// adds it, with its section when that is missing), keeps every other line byte for byte, and
-// reads back as written.
+// adds it, with its section when that is missing), keeps every other line byte for byte (a last
+// line without a line end may gain one), and reads back as written.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/Errors.h"
 #include "platform/PrivateProfile.h"
+#include "platform/Text.h"
 #include "platform/posix/Cp932.h"
 #include "platform/posix/IniText.h"
 #include "settings/IniFile.h"
@@ -67,10 +70,29 @@ bool Survives(const Line& before, const Line& after, bool last) {
          (last && before.end.empty() && after.content == before.content && after.end == "\r\n");
 }
 
+// Whether line is keyLine with the key spelled as the file may spell it: the writer keeps an
+// existing key's spelling, which differs from ours at most in the case of ASCII letters (the
+// bytes of a double-byte character compare exactly).
+bool IsKeyLine(std::string_view line, std::string_view keyLine, std::size_t nameSize) {
+  if (line.size() != keyLine.size() || line.substr(nameSize) != keyLine.substr(nameSize)) {
+    return false;
+  }
+  auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  for (std::size_t i = 0; i < nameSize; ++i) {
+    if (IsCp932LeadByte(static_cast<unsigned char>(keyLine[i])) && i + 1 < nameSize) {
+      if (line[i] != keyLine[i] || line[i + 1] != keyLine[i + 1]) return false;
+      ++i;
+    } else if (fold(line[i]) != fold(keyLine[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Every line of before that is not the written key's line is in after, in its order; after holds
 // at most the key's line and a new section header besides.
-void CheckOtherLinesKept(std::string_view before, std::string_view after,
-                         std::string_view keyLine) {
+void CheckOtherLinesKept(std::string_view before, std::string_view after, std::string_view keyLine,
+                         std::size_t nameSize) {
   const std::vector<Line> a = SplitLines(before), b = SplitLines(after);
   std::size_t prefix = 0;
   while (prefix < a.size() && prefix < b.size() &&
@@ -86,7 +108,9 @@ void CheckOtherLinesKept(std::string_view before, std::string_view after,
   Check(removed <= 1, "a write changed more than the key's own line");
   Check(added <= 2, "a write added more than the key and its section");
   bool keyLineFound = added == 0;  // the same line written again
-  for (std::size_t i = prefix; i < prefix + added; ++i) keyLineFound |= b[i].content == keyLine;
+  for (std::size_t i = prefix; i < prefix + added; ++i) {
+    keyLineFound |= IsKeyLine(b[i].content, keyLine, nameSize);
+  }
   Check(keyLineFound, "the written key's line is not in the file");
 }
 
@@ -111,7 +135,8 @@ std::vector<kobanto::fuzz::Seed> Seeds() {
           {"odd.ini", Utf8ToCp932(odd).value()},
           {"empty.ini", ""},
           {"no-line-end.ini", Utf8ToCp932("[縮小後画像]").value()},
-          {"cut-lead-byte.ini", std::string("[\x8F\x6B]\r\n\x95=\x95", 10)}};
+          {"cut-lead-byte.ini", std::string("[\x8F\x6B]\r\n\x95=\x95", 10)},
+          {"unicode.ini", "\xFF\xFE" + Cp932ToUtf16Le(Utf8ToCp932(windows).value()).value()}};
 }
 
 }  // namespace
@@ -132,11 +157,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const KeyName& k = kKeys[size % std::size(kKeys)];
   const std::string_view value = kValues[(size / std::size(kKeys)) % std::size(kValues)];
-  reader.WriteString(k.section, k.key, value);
+  // A Unicode file (the UTF-16 mark) is edited as its Shift-JIS text, and refused when that text
+  // would not carry every character back.
+  const bool unicode = before.starts_with("\xFF\xFE");
+  const auto textOf = [&](std::string_view bytes) {
+    return unicode ? Utf16LeToCp932(bytes.substr(2)) : std::optional<std::string>(bytes);
+  };
+  try {
+    reader.WriteString(k.section, k.key, value);
+  } catch (const EIniFileException&) {
+    Check(unicode, "a write was refused");
+    Check(kobanto::fuzz::ReadFile(file) == before, "a refused write changed the file");
+    return 0;
+  }
   Check(reader.ReadString(k.section, k.key, "default") == value, "a written value reads back");
-  const std::string keyLine =
-      Utf8ToCp932(std::string(k.key) + "=").value() + QuoteProfileValue(Utf8ToCp932(value).value());
-  CheckOtherLinesKept(before, kobanto::fuzz::ReadFile(file), keyLine);
+  const std::string keyName = Utf8ToCp932(k.key).value();
+  const std::string keyLine = keyName + "=" + QuoteProfileValue(Utf8ToCp932(value).value());
+  const auto textBefore = textOf(before), textAfter = textOf(kobanto::fuzz::ReadFile(file));
+  Check(textBefore && textAfter, "a Unicode file stays Unicode");
+  // A Unicode file holding only its mark gains a line end before the new section.
+  if (!unicode || !textBefore->empty()) {
+    CheckOtherLinesKept(*textBefore, *textAfter, keyLine, keyName.size());
+  }
 
   // The settings window's OK, for one input in four: its eight whole-file updates dominate a
   // run, and the single write above already checks what they do to the rest of the file.

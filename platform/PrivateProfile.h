@@ -16,8 +16,9 @@ namespace kobanto {
 inline constexpr std::size_t kMaxProfileValueBytes = 2047;
 
 // The text to store for value so that a reader gives value back unchanged: the readers ignore
-// blanks around a value and take one pair of enclosing quotes off it, so a value that begins or
-// ends with a blank or a quote is stored inside double quotes; any other value as it is.
+// blanks (space, tab, vertical tab) around a value and take one pair of enclosing quotes off it, so
+// a value that begins or ends with a blank or a quote is stored inside double quotes; any other
+// value as it is.
 std::string QuoteProfileValue(std::string_view value);
 
 // Whether a file (not a folder) of that path exists.

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -80,6 +81,26 @@ std::string Cp932ToUtf8Lossy(std::string_view cp932) {
     cp932.remove_prefix(taken + 1);
   }
   return out;
+}
+
+std::optional<std::string> Utf16LeToCp932(std::string_view utf16) {
+  return ConvertStrict("CP932", "UTF-16LE", utf16);
+}
+
+std::string Utf16LeToCp932Lossy(std::string_view utf16) {
+  Converter converter("CP932", "UTF-16LE");
+  std::string out;
+  while (!utf16.empty()) {
+    std::size_t taken = converter.Convert(utf16, out);
+    if (taken == utf16.size()) break;
+    out += '?';
+    utf16.remove_prefix(std::min(utf16.size(), taken + 2));
+  }
+  return out;
+}
+
+std::optional<std::string> Cp932ToUtf16Le(std::string_view cp932) {
+  return ConvertStrict("UTF-16LE", "CP932", cp932);
 }
 
 }  // namespace kobanto

@@ -25,4 +25,15 @@ std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
 // The UTF-8 text of cp932 with each byte that cannot be decoded shown as U+FFFD.
 std::string Cp932ToUtf8Lossy(std::string_view cp932);
 
+// The code page 932 bytes of UTF-16 (little-endian) text, or nothing when it holds a character
+// code page 932 cannot represent or a unit cut short.
+std::optional<std::string> Utf16LeToCp932(std::string_view utf16);
+
+// As Utf16LeToCp932, with each unit that does not convert given as "?", as Windows converts
+// Unicode text for a code page 932 program.
+std::string Utf16LeToCp932Lossy(std::string_view utf16);
+
+// The UTF-16 (little-endian) text of cp932, or nothing when it is not valid code page 932.
+std::optional<std::string> Cp932ToUtf16Le(std::string_view cp932);
+
 }  // namespace kobanto

@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// The blanks Windows ignores around names and values and before "[" and ";": space, tab and
+// vertical tab. Other control characters (form feed, ^Z) are text.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
 
 // A first byte of a code page 932 double-byte character. Its second byte may look like "[", "]",
 // "\" or an ASCII letter, so scans and case folding step over it.
@@ -71,12 +73,12 @@ void Classify(std::string_view content, Line& line) {
   std::string_view s = Trim(content);
   if (s.empty() || s.front() == ';') return;  // a blank line or a comment
   if (s.front() == '[') {
-    std::size_t close = FindClosingBracket(s.substr(1));
-    if (close != std::string_view::npos) {
-      line.kind = LineKind::kSection;
-      line.name = Trim(s.substr(1, close));
-      return;
-    }
+    // The name ends at the first "]"; a header whose "]" is missing runs to the end of its line,
+    // and text after the "]" is ignored.
+    std::string_view name = s.substr(1);
+    line.kind = LineKind::kSection;
+    line.name = Trim(name.substr(0, FindClosingBracket(name)));
+    return;
   }
   // "=" (0x3D) is never the second byte of a double-byte character, so a byte search is safe.
   std::size_t eq = s.find('=');
@@ -162,10 +164,14 @@ std::string SetValue(std::string_view text, std::string_view section, std::strin
     return InsertLine(text, text.size(), "[" + std::string(section) + "]\r\n" + keyLine);
   }
   if (auto at = FindKey(lines, *range, key)) {
+    // The key keeps the file's spelling; the line keeps its own line end, and a last line that
+    // had none is given one, as Windows ends every line it writes.
     const Line& line = lines[*at];
     std::string out(text.substr(0, line.begin));
-    out += keyLine;
-    out += text.substr(line.contentEnd);
+    out += line.name;
+    out += "=";
+    out += storedValue;
+    out += line.end == line.contentEnd ? kLineEnd : text.substr(line.contentEnd);
     return out;
   }
   std::size_t after = range->header;

@@ -1,7 +1,10 @@
 #include "platform/PrivateProfile.h"
 
+#include <functional>
+
 #include "platform/Errors.h"
 #include "platform/FileIo.h"
+#include "platform/posix/Cp932.h"
 #include "platform/posix/FileLookup.h"
 #include "platform/posix/IniText.h"
 #include "platform/posix/SafeWrite.h"
@@ -11,15 +14,41 @@
 namespace kobanto {
 namespace {
 
+// A file that begins with the UTF-16 (little-endian) byte-order mark holds Unicode text, which
+// Windows reads and writes as such; any other file is code page 932 bytes (a UTF-8 mark is no
+// mark to Windows, only bytes of the first line).
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+
+bool IsUtf16(std::string_view bytes) { return bytes.substr(0, kUtf16Mark.size()) == kUtf16Mark; }
+
+// The file's text as code page 932, as the reader takes it: Unicode characters that code page
+// 932 lacks read as "?".
 std::optional<std::string> FileText(const std::string& path) {
   auto found = posix::FindSettingsFile(path);
   if (!found) return std::nullopt;
   try {
     auto bytes = ReadWholeFile(*found);
-    return std::string(bytes.begin(), bytes.end());
+    std::string text(bytes.begin(), bytes.end());
+    if (IsUtf16(text)) return Utf16LeToCp932Lossy(std::string_view(text).substr(kUtf16Mark.size()));
+    return text;
   } catch (const Exception&) {
     return std::nullopt;  // an unreadable file reads as no file
   }
+}
+
+// bytes after edit(their text): a Unicode file is edited as code page 932 and stays Unicode. One
+// whose text code page 932 cannot carry back unchanged is not rewritten (nothing), so that no
+// character of it is lost. Windows counts the mark as the start of the first line, so a file
+// holding only the mark gets a line end before what is added.
+std::optional<std::string> EditFile(std::string_view bytes,
+                                    const std::function<std::string(std::string_view)>& edit) {
+  if (!IsUtf16(bytes)) return edit(bytes);
+  const std::string_view unicode = bytes.substr(kUtf16Mark.size());
+  auto text = Utf16LeToCp932(unicode);
+  if (!text || Cp932ToUtf16Le(*text) != unicode) return std::nullopt;
+  auto edited = Cp932ToUtf16Le(text->empty() ? "\r\n" + edit("") : edit(*text));
+  if (!edited) return std::nullopt;
+  return std::string(kUtf16Mark) + *edited;
 }
 
 bool HoldsLineEnd(std::string_view text) {
@@ -45,8 +74,10 @@ bool WriteProfileValue(const std::string& path, std::string_view section, std::s
                        std::string_view value) {
   // A line end inside a name or value would split it into lines of its own.
   if (HoldsLineEnd(section) || HoldsLineEnd(key) || HoldsLineEnd(value)) return false;
-  return posix::UpdateWholeFile(posix::SettingsFileForWriting(path), [&](std::string_view text) {
-    return posix::ini::SetValue(text, section, key, QuoteProfileValue(value));
+  return posix::UpdateWholeFile(posix::SettingsFileForWriting(path), [&](std::string_view bytes) {
+    return EditFile(bytes, [&](std::string_view text) {
+      return posix::ini::SetValue(text, section, key, QuoteProfileValue(value));
+    });
   });
 }
 

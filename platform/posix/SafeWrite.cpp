@@ -165,13 +165,15 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 bool UpdateWholeFile(const std::string& path,
-                     const std::function<std::string(std::string_view)>& edit) {
+                     const std::function<std::optional<std::string>(std::string_view)>& edit) {
   auto target = ResolveLinks(path);
   if (!target) return false;
   ExistingFile existing;
   if (!OpenExisting(*target, &existing)) return false;
   const bool exists = existing.fd.Valid();
-  const std::string data = edit(existing.contents);
+  const std::optional<std::string> edited = edit(existing.contents);
+  if (!edited) return false;
+  const std::string& data = *edited;
 
   const std::string folder = FolderOf(*target);
   TempFile temp;

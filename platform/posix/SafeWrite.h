@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,9 @@ namespace kobanto::posix {
 // updated. When the folder cannot take a temporary file but the existing file is writable, that
 // file is rewritten in place.
 // Returns false when the update cannot be made: the existing file cannot be read and written (a
-// read-only file is not replaced), the folder refuses the new file, the disk is full. No
-// temporary file is left behind.
+// read-only file is not replaced), edit gives nothing (the text cannot take the change), the
+// folder refuses the new file, the disk is full. No temporary file is left behind.
 bool UpdateWholeFile(const std::string& path,
-                     const std::function<std::string(std::string_view)>& edit);
+                     const std::function<std::optional<std::string>(std::string_view)>& edit);
 
 }  // namespace kobanto::posix

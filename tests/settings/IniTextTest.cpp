@@ -70,10 +70,10 @@ struct WriteCase {
 // Each write sets key to "v"; every other byte of the file stays.
 const WriteCase kWriteCases[] = {
     {"new file", "", "S", "k", "[S]\r\nk=v\r\n"},
-    {"replace keeps the rest", "; c\r\n[S]\r\n  K = old \r\nz=1\r\n", "S", "k",
-     "; c\r\n[S]\r\nk=v\r\nz=1\r\n"},
+    {"replace keeps the rest and the key's spelling", "; c\r\n[S]\r\n  K = old \r\nz=1\r\n", "S",
+     "k", "; c\r\n[S]\r\nK=v\r\nz=1\r\n"},
     {"replace keeps the line's own end", "[S]\nk=1\nz=2\n", "S", "k", "[S]\nk=v\nz=2\n"},
-    {"replace the last line without end", "[S]\r\nk=1", "S", "k", "[S]\r\nk=v"},
+    {"replace the last line without end", "[S]\r\nk=1", "S", "k", "[S]\r\nk=v\r\n"},
     {"new key after the last key", "[S]\r\na=1\r\nodd\r\n\r\n; about T\r\n[T]\r\nb=2\r\n", "S", "k",
      "[S]\r\na=1\r\nk=v\r\nodd\r\n\r\n; about T\r\n[T]\r\nb=2\r\n"},
     {"new key in a section without keys", "[S]\r\n; c\r\n[T]\r\n", "S", "k",
