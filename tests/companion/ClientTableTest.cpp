@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Unit2/MailHandoff.h"
+#include "companion/NoticeText.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -57,7 +58,7 @@ const Name kNames[] = {
     {"S_\xfe\xff.jpg", "S_%FE%FF.jpg", "S_\uFFFD\uFFFD.jpg", "S_%EF%BF%BD%EF%BF%BD.jpg"},
 };
 
-enum class Form { kThunderbird, kAttachList, kEvolution, kKMail, kXdgEmail };
+enum class Form { kThunderbird, kAttachList, kEvolution, kKMail };
 
 struct ClientCase {
   const char* label;
@@ -99,7 +100,6 @@ const ClientCase kClients[] = {
      "kmail",
      {"-qwindowtitle", "KMail"},
      Form::kKMail},
-    {"UnknownClient", "org.gnome.Geary.desktop", "geary %U", "xdg-email", {}, Form::kXdgEmail},
 };
 
 class MailClientTable : public test::TempDirTest, public ::testing::WithParamInterface<ClientCase> {
@@ -117,7 +117,7 @@ class MailClientTable : public test::TempDirTest, public ::testing::WithParamInt
     for (const Name& name : kNames) test::WriteText(Path("files/" + name.raw), "attachment");
     for (const char* program :
          {"thunderbird", "icedove", "betterbird", "thunderbird-esr", "claws-mail", "sylpheed",
-          "evolution", "kmail", "geary", "xdg-email"}) {
+          "evolution", "kmail", "geary", "xdg-email", "xdg-open"}) {
       Executable("bin/" + std::string(program), kFakeProgram);
     }
   }
@@ -159,7 +159,10 @@ class MailClientTable : public test::TempDirTest, public ::testing::WithParamInt
                    {"HOME", Path("home")},
                    {"XDG_DATA_HOME", Path("data")},
                    {"XDG_DATA_DIRS", Path("no-system-data")},
-                   {"XDG_RUNTIME_DIR", Path("runtime")}};
+                   {"XDG_RUNTIME_DIR", Path("runtime")},
+                   {"DISPLAY", std::nullopt},
+                   {"WAYLAND_DISPLAY", std::nullopt},
+                   {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}};
     options.workingFolder = workingFolder;
     return test::RunProcess({KOBANTO_COMPANION, BuildAttachmentString(paths)}, options);
   }
@@ -199,7 +202,7 @@ class MailClientTable : public test::TempDirTest, public ::testing::WithParamInt
     std::string joined;
     for (const Name* name : names) {
       std::string path = folder + name->raw, uri = "file://" + folder + name->encoded;
-      if (!name->standIn.empty() && form != Form::kXdgEmail) {
+      if (!name->standIn.empty()) {
         std::tie(path, uri) = StandIn(*name);
         uri = "file://" + uri;
       }
@@ -216,9 +219,6 @@ class MailClientTable : public test::TempDirTest, public ::testing::WithParamInt
           break;
         case Form::kKMail:
           args.push_back("--attach=" + uri);
-          break;
-        case Form::kXdgEmail:
-          args.insert(args.end(), {"--attach", path});
           break;
       }
     }
@@ -254,41 +254,62 @@ INSTANTIATE_TEST_SUITE_P(Clients, MailClientTable, ::testing::ValuesIn(kClients)
 
 class MailClientFallback : public MailClientTable {};
 
-TEST_F(MailClientFallback, WithoutAKnownClientXdgEmailGetsThePaths) {
+// Without a display nothing is started: standard error says why and where the pictures are.
+TEST_F(MailClientFallback, WithoutAClientThatTakesFilesNothingIsStartedAndTheFolderIsNamed) {
   const std::vector<const Name*> names{&kNames[1], &kNames[5], &kNames[9]};
-  const Args viaXdgEmail = Expected(Form::kXdgEmail, names);
+  const std::string where =
+      "SendTo.exe: " + std::string(companion::kPicturesAreIn) + "\n" + Path("files") + "\n";
   struct Setup {
     const char* label;
     std::function<void()> prepare;
+    int status;
+    std::string why;
   };
   const Setup setups[] = {
-      {"xdg-mime answers nothing", [&] { FakeXdgMime(""); }},
-      {"xdg-mime fails", [&] { Executable("bin/xdg-mime", "#!/bin/sh\nexit 4\n"); }},
-      {"xdg-mime is missing", [&] { fs::remove(Path("bin/xdg-mime")); }},
-      {"the entry is missing", [&] { FakeXdgMime("claws-mail.desktop"); }},
+      {"xdg-mime answers nothing", [&] { FakeXdgMime(""); }, 3,
+       "mailto: を開くプログラムが設定されていません"},
+      {"xdg-mime fails", [&] { Executable("bin/xdg-mime", "#!/bin/sh\nexit 4\n"); }, 3,
+       "mailto: を開くプログラムが設定されていません"},
+      {"xdg-mime is missing", [&] { fs::remove(Path("bin/xdg-mime")); }, 3,
+       "mailto: を開くプログラムが設定されていません"},
+      {"the entry is missing", [&] { FakeXdgMime("claws-mail.desktop"); }, 3,
+       "mailto: を開くプログラム claws-mail.desktop が見つかりません"},
+      {"the entry's quoting is broken",
+       [&] {
+         FakeXdgMime("claws-mail.desktop");
+         DesktopEntry("claws-mail.desktop", "\"claws-mail %u", "Claws Mail");
+       },
+       3, "mailto: を開くプログラム claws-mail.desktop が見つかりません"},
       {"the client is not installed",
        [&] {
          FakeXdgMime("claws-mail.desktop");
          DesktopEntry("claws-mail.desktop", "claws-mail %u", "Claws Mail");
          fs::remove(Path("bin/claws-mail"));
-       }},
-      {"the entry's quoting is broken",
+       },
+       127,
+       "メールソフト Claws Mail (claws-mail.desktop) (claws-mail) を起動できません: "
+       "プログラムまたはそのインタプリタが見つかりません"},
+      // xdg-email would hand such a client a mailto: link with attach= parameters, which most
+      // programs (every web browser) drop without a word.
+      {"a client we do not know",
        [&] {
-         FakeXdgMime("claws-mail.desktop");
-         DesktopEntry("claws-mail.desktop", "\"claws-mail %u", "Claws Mail");
-       }},
+         FakeXdgMime("org.gnome.Geary.desktop");
+         DesktopEntry("org.gnome.Geary.desktop", "geary %U", "Geary");
+       },
+       3, "mailto: を開くプログラム Geary (org.gnome.Geary.desktop) にはファイルを添付できません"},
   };
   for (const Setup& setup : setups) {
     SCOPED_TRACE(setup.label);
     fs::remove_all(Path("data/applications"));
     fs::create_directory(Path("data/applications"));
-    fs::remove(Path("record/xdg-email"));
     if (!test::Exists(Path("bin/claws-mail"))) Executable("bin/claws-mail", kFakeProgram);
     setup.prepare();
     const test::ProcessResult result = Run(names);
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(Recorded("xdg-email"), viaXdgEmail);
-    EXPECT_EQ(Recorded("claws-mail"), std::nullopt);
+    EXPECT_EQ(result.status, setup.status);
+    EXPECT_EQ(result.err, "SendTo.exe: " + setup.why + "\n" + where);
+    for (const char* program : {"claws-mail", "geary", "xdg-email", "xdg-open"}) {
+      EXPECT_EQ(Recorded(program), std::nullopt) << program;
+    }
   }
 }
 
@@ -309,7 +330,7 @@ TEST_F(MailClientFallback, RelativePathsAreGivenToTheClientAbsolute) {
   EXPECT_EQ(Recorded("claws-mail"), Expected(Form::kAttachList, {&kNames[1], &kNames[3]}));
 }
 
-TEST_F(MailClientFallback, AClientThatCannotStartIsReportedInOneLine) {
+TEST_F(MailClientFallback, AClientThatCannotStartIsReportedWithTheFolder) {
   FakeXdgMime("thunderbird.desktop");
   DesktopEntry("thunderbird.desktop", "thunderbird %u", "Thunderbird");
   // Japanese names grow threefold as a URI: a few hundred of them no longer fit in the one
@@ -345,8 +366,10 @@ TEST_F(MailClientFallback, AClientThatCannotStartIsReportedInOneLine) {
     Executable("bin/thunderbird", failure.script);
     const test::ProcessResult result = RunWith(failure.paths);
     EXPECT_EQ(result.status, failure.status);
+    const std::string folder = failure.paths.front().substr(0, failure.paths.front().rfind('/'));
     EXPECT_EQ(result.err, "SendTo.exe: メールソフト Thunderbird (" + Path("bin/thunderbird") +
-                              ") を起動できません: " + failure.reason + "\n");
+                              ") を起動できません: " + failure.reason + "\nSendTo.exe: " +
+                              std::string(companion::kPicturesAreIn) + "\n" + folder + "\n");
     EXPECT_EQ(Recorded("thunderbird"), std::nullopt);
     EXPECT_EQ(Recorded("xdg-email"), std::nullopt);
   }
