@@ -60,7 +60,9 @@ std::optional<MailtoHandler> LoadMailtoHandler(const std::string& desktopId,
   handler.desktopId = desktopId;
   handler.name = entry->name.empty() ? desktopId : entry->name;
   handler.webBrowser = IsWebBrowser(*entry);
-  handler.sandbox = ReadCommandLine(*commandLine);
+  handler.sandbox = ReadCommandLine(*commandLine, [&](const std::string& name) {
+    return FindProgram(name, environment.searchPath).value_or("");
+  });
   // Behind "env VAR=VALUE" the program it runs must be there as well.
   const std::string& command = (*commandLine)[handler.sandbox.commandIndex];
   if (FindProgram(command, environment.searchPath)) {

@@ -56,13 +56,19 @@ bool IsBelow(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
-SandboxedCommand ReadCommandLine(const std::vector<std::string>& commandLine) {
+SandboxedCommand ReadCommandLine(
+    const std::vector<std::string>& commandLine,
+    const std::function<std::string(const std::string&)>& findProgram) {
   SandboxedCommand command;
   command.commandIndex = CommandIndex(commandLine);
   if (commandLine.empty()) return command;
   const std::string& program = commandLine[command.commandIndex];
   command.clientName = FileNameOf(program);
-  if (program.starts_with("/snap/bin/")) {
+  std::error_code error;
+  const std::string file = findProgram(program);
+  const bool snapLauncher =
+      !file.empty() && std::filesystem::canonical(file, error).filename() == "snap" && !error;
+  if (program.starts_with("/snap/bin/") || snapLauncher) {
     command.kind = SandboxKind::kSnap;
   } else if (command.clientName == "flatpak") {
     ReadFlatpakRun(commandLine, command.commandIndex, command);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,8 +27,11 @@ struct SandboxedCommand {
 };
 
 // Reads a command line (argv[0] first): a leading env with its VAR=VALUE assignments is looked
-// through, /snap/bin/NAME is a snap, and flatpak run [OPTIONS] APP-ID a Flatpak.
-SandboxedCommand ReadCommandLine(const std::vector<std::string>& commandLine);
+// through; a program in /snap/bin, or one that is a link to snapd's launcher (a file named snap,
+// as every /snap/bin/NAME is), is a snap; flatpak run [OPTIONS] APP-ID is a Flatpak.
+// findProgram gives the file a command name stands for (empty when there is none).
+SandboxedCommand ReadCommandLine(const std::vector<std::string>& commandLine,
+                                 const std::function<std::string(const std::string&)>& findProgram);
 
 // Whether a snap can read the file at path (absolute) through the home plug, by the rules above,
 // home being the user's home folder. Symbolic links are followed first, as the confinement does.

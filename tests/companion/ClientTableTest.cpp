@@ -401,5 +401,129 @@ TEST_F(MailClientFallback, TheChoiceInMimeappsListIsFollowed) {
   EXPECT_EQ(Recorded("xdg-email"), std::nullopt);
 }
 
+// Mail clients in a sandbox get only files they can read, under their exact names; for others the
+// companion helps by hand (without a display here: nothing is started, standard error says why).
+class SandboxedClient : public MailClientTable {
+ protected:
+  // A snap's command is a link to snapd's launcher, which the stand-in replaces.
+  void SnapEntry() {
+    fs::create_directory(Path("snap-bin"));
+    Executable("bin/snap", kFakeProgram);
+    fs::create_symlink(Path("bin/snap"), Path("snap-bin/thunderbird"));
+    fs::create_symlink("/usr/bin/env", Path("bin/env"));
+    FakeXdgMime("thunderbird_thunderbird.desktop");
+    DesktopEntry("thunderbird_thunderbird.desktop",
+                 "env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/"
+                 "thunderbird_thunderbird.desktop " +
+                     Path("snap-bin/thunderbird") + " %u",
+                 "Thunderbird");
+  }
+
+  // flatpak run records its arguments; document-export records each call and answers with the
+  // file's path inside the sandbox, unless the file portal-down exists.
+  void FlatpakEntry() {
+    Executable("bin/flatpak", R"(#!/bin/sh
+record="${0%/*}/../record"
+if [ "$1" = document-export ]; then
+  printf '%s\0' "$@" >> "$record/flatpak-export"
+  [ -e "${0%/*}/../portal-down" ] && exit 1
+  for last; do :; done
+  printf '/run/user/1000/doc/3f2a9c1e/%s\n' "${last##*/}"
+  exit 0
+fi
+printf '%s\0' "$@" > "$record/flatpak"
+)");
+    FakeXdgMime("org.mozilla.Thunderbird.desktop");
+    DesktopEntry("org.mozilla.Thunderbird.desktop", kFlatpakExec, "Thunderbird");
+  }
+
+  static constexpr const char* kFlatpakExec =
+      "{bin}/flatpak run --branch=stable --arch=x86_64 --command=thunderbird --file-forwarding "
+      "org.mozilla.Thunderbird @@u %u @@";
+  const Args kFlatpakRun{"run",
+                         "--branch=stable",
+                         "--arch=x86_64",
+                         "--command=thunderbird",
+                         "--file-forwarding",
+                         "org.mozilla.Thunderbird",
+                         "@@u",
+                         "@@"};
+};
+
+TEST_F(SandboxedClient, ASnapGetsPicturesInTheHomeFolder) {
+  SnapEntry();
+  fs::create_directories(Path("home/Pictures/旅行"));
+  std::vector<std::string> paths, uris;
+  for (const Name* name : {&kNames[1], &kNames[3], &kNames[4]}) {
+    paths.push_back(Path("home/Pictures/旅行/" + name->raw));
+    test::WriteText(paths.back(), "attachment");
+    uris.push_back("file://" + Path("home/Pictures/") + "%E6%97%85%E8%A1%8C/" + name->encoded);
+  }
+  const test::ProcessResult result = RunWith(paths);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Recorded("thunderbird"),
+            (Args{"-compose", "attachment='" + uris[0] + "," + uris[1] + "," + uris[2] + "'"}));
+}
+
+TEST_F(SandboxedClient, ASnapIsNotGivenPicturesItCannotRead) {
+  SnapEntry();
+  fs::create_directories(Path("home/.cache"));
+  fs::create_directories(Path("home/snap/thunderbird"));
+  test::WriteText(Path("home/.cache/S_a.jpg"), "attachment");
+  test::WriteText(Path("home/snap/thunderbird/S_a.jpg"), "attachment");
+  test::WriteText(Path("home/S_b.jpg"), "attachment");
+  const struct {
+    const char* label;
+    std::vector<std::string> paths;
+  } cases[] = {
+      {"outside the home folder (the temporary folder)",
+       {Path("home/S_b.jpg"), Path("files/" + kNames[0].raw)}},
+      {"in a hidden folder", {Path("home/.cache/S_a.jpg")}},
+      {"in the snaps' own folder", {Path("home/snap/thunderbird/S_a.jpg")}},
+      {"a name that is not UTF-8 (its stand-in link is outside)", {Path("files/" + kNames[9].raw)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const test::ProcessResult result = RunWith(c.paths);
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
+              "SendTo.exe: メールソフト Thunderbird (thunderbird_thunderbird.desktop) "
+              "はサンドボックスの中で動くため、このファイルを読めません");
+    EXPECT_EQ(Recorded("thunderbird"), std::nullopt);
+  }
+}
+
+TEST_F(SandboxedClient, AFlatpakGetsEveryPictureThroughTheDocumentPortal) {
+  FlatpakEntry();
+  const std::vector<const Name*> names{&kNames[1], &kNames[2], &kNames[3]};
+  const test::ProcessResult result = Run(names);
+  EXPECT_EQ(result.status, 0) << result.err;
+  Args exports;
+  std::string list;
+  for (const Name* name : names) {
+    for (const char* arg : {"document-export", "--transient", "--app=org.mozilla.Thunderbird"}) {
+      exports.push_back(arg);
+    }
+    exports.push_back(Path("files/" + name->raw));
+    list += (list.empty() ? "" : ",") + std::string("file:///run/user/1000/doc/3f2a9c1e/") +
+            name->encoded;
+  }
+  EXPECT_EQ(Recorded("flatpak-export"), exports);
+  Args run = kFlatpakRun;
+  run.insert(run.end(), {"-compose", "attachment='" + list + "'"});
+  EXPECT_EQ(Recorded("flatpak"), run);
+}
+
+TEST_F(SandboxedClient, AFlatpakIsNotStartedWithoutTheDocumentPortal) {
+  FlatpakEntry();
+  test::WriteText(Path("portal-down"), "");
+  const test::ProcessResult result = Run({&kNames[1], &kNames[2]});
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
+            "SendTo.exe: メールソフト Thunderbird (org.mozilla.Thunderbird.desktop) "
+            "はサンドボックスの中で動くため、このファイルを読めません");
+  EXPECT_EQ(Recorded("flatpak"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace kobanto
