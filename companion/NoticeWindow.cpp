@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 
 #include "companion/NoticeText.h"
@@ -27,7 +28,7 @@ void Record(const QMessageBox& box, const std::string& path) {
 
 }  // namespace
 
-struct NoticeWindow::Qt {
+struct NoticeWindow::QtState {
   int argc = 1;
   char name[11] = "SendTo.exe";
   char* argv[2] = {name, nullptr};
@@ -46,7 +47,7 @@ NoticeWindow::NoticeWindow() {
                      : "offscreen",
              1);
   }
-  qt_ = std::make_unique<Qt>();
+  qt_ = std::make_unique<QtState>();
   // The list was for this window only; the programs started next choose their platform as usual.
   if (ourList) ::unsetenv("QT_QPA_PLATFORM");
 }
@@ -60,7 +61,7 @@ bool NoticeWindow::HasDisplay() const {
 
 void NoticeWindow::Show(const std::string& text, const std::string& recordPath) {
   QMessageBox box(QMessageBox::Warning, FromUtf8(kNoticeCaption), FromUtf8(text), QMessageBox::Ok);
-  box.setTextFormat(::Qt::PlainText);
+  box.setTextFormat(Qt::PlainText);
   if (!recordPath.empty()) {
     QTimer::singleShot(0, &box, [&box, &recordPath] { Record(box, recordPath); });
   }

@@ -25,8 +25,8 @@ class NoticeWindow {
   void Show(const std::string& text, const std::string& recordPath);
 
  private:
-  struct Qt;
-  std::unique_ptr<Qt> qt_;
+  struct QtState;
+  std::unique_ptr<QtState> qt_;
 };
 
 }  // namespace kobanto::companion

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "companion/FileUri.h"
 #include "companion/Programs.h"
