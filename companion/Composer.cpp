@@ -11,21 +11,41 @@
 namespace kobanto::companion {
 namespace {
 
-std::string FileNameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 // The client by the name the entry runs it under, or else by the file that name finally leads to
-// (a link such as /usr/bin/mail-client -> thunderbird).
-std::optional<MailClient> IdentifyClient(const std::string& commandName,
-                                         const std::string& program) {
-  if (auto client = ClientForExecutable(FileNameOf(commandName))) return client;
+// (a link such as /usr/bin/mail-client -> thunderbird). A sandboxed client is known by its name
+// alone: the file behind /snap/bin/NAME or flatpak is the sandbox's launcher.
+std::optional<MailClient> IdentifyClient(const MailtoHandler& handler) {
+  if (auto client = ClientForExecutable(handler.sandbox.clientName)) return client;
+  if (handler.sandbox.kind != SandboxKind::kNone) return std::nullopt;
   std::error_code error;
-  const std::filesystem::path target = std::filesystem::canonical(program, error);
+  const std::filesystem::path target = std::filesystem::canonical(handler.program, error);
   if (error) return std::nullopt;
   return ClientForExecutable(target.filename().string());
 }
 
-std::optional<std::vector<std::string>> EntryCommandLine(const std::string& desktopId,
-                                                         const Environment& environment) {
+// The paths as the client is to be given them, or nothing when it could not read them all.
+std::optional<std::vector<std::string>> PathsForClient(const MailtoHandler& handler,
+                                                       std::vector<std::string> absolute,
+                                                       const Environment& environment) {
+  switch (handler.sandbox.kind) {
+    case SandboxKind::kNone:
+      return WithStandInLinks(absolute, environment.linkRoot);
+    case SandboxKind::kSnap:
+      absolute = WithStandInLinks(absolute, environment.linkRoot);
+      for (const std::string& path : absolute) {
+        if (!SnapCanRead(path, environment.home)) return std::nullopt;
+      }
+      return absolute;
+    case SandboxKind::kFlatpak:
+      return ExportToFlatpak(handler.program, handler.sandbox.appId, absolute);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<MailtoHandler> LoadMailtoHandler(const std::string& desktopId,
+                                               const Environment& environment) {
   const std::optional<std::string> file = FindDesktopFile(
       desktopId, ApplicationFolders(environment.home, environment.dataHome, environment.dataDirs));
   if (!file) return std::nullopt;
@@ -33,53 +53,48 @@ std::optional<std::vector<std::string>> EntryCommandLine(const std::string& desk
   if (!text) return std::nullopt;
   const std::optional<DesktopEntry> entry = ParseDesktopEntry(*text);
   if (!entry) return std::nullopt;
-  return ExecArguments(*entry, *file);
+  std::optional<std::vector<std::string>> commandLine = ExecArguments(*entry, *file);
+  std::optional<std::vector<std::string>> mailto = ExecArgumentsWithUrl(*entry, *file, "mailto:");
+  if (!commandLine || !mailto) return std::nullopt;
+  MailtoHandler handler;
+  handler.desktopId = desktopId;
+  handler.name = entry->name.empty() ? desktopId : entry->name;
+  handler.webBrowser = IsWebBrowser(*entry);
+  handler.sandbox = ReadCommandLine(*commandLine, [&](const std::string& name) {
+    return FindProgram(name, environment.searchPath).value_or("");
+  });
+  // Behind "env VAR=VALUE" the program it runs must be there as well.
+  const std::string& command = (*commandLine)[handler.sandbox.commandIndex];
+  if (FindProgram(command, environment.searchPath)) {
+    handler.program = FindProgram(commandLine->front(), environment.searchPath).value_or("");
+  }
+  handler.commandLine = std::move(*commandLine);
+  handler.mailtoCommand = std::move(*mailto);
+  return handler;
 }
 
-}  // namespace
-
-std::optional<ComposerCommand> ClientCommand(const std::string& desktopId,
-                                             const std::vector<std::string>& paths,
-                                             const Environment& environment) {
-  std::optional<std::vector<std::string>> commandLine = EntryCommandLine(desktopId, environment);
-  if (!commandLine) return std::nullopt;
-  const std::optional<std::string> program =
-      FindProgram(commandLine->front(), environment.searchPath);
-  if (!program) return std::nullopt;
-  const std::optional<MailClient> client = IdentifyClient(commandLine->front(), *program);
-  if (!client) return std::nullopt;
+AttachAnswer AttachCommand(const MailtoHandler& handler, const std::vector<std::string>& paths,
+                           const Environment& environment) {
+  if (handler.webBrowser) return {std::nullopt, Refusal::kWebBrowser};
+  const std::optional<MailClient> client = IdentifyClient(handler);
+  if (!client) return {std::nullopt, Refusal::kUnknownProgram};
 
   std::vector<std::string> absolute;
   for (const std::string& path : paths) {
     absolute.push_back(AbsolutePath(path, environment.workingFolder));
   }
-  ComposerCommand command{client, *program, std::move(*commandLine)};
-  for (std::string& argument :
-       AttachmentArguments(*client, WithStandInLinks(absolute, environment.linkRoot))) {
+  const std::optional<std::vector<std::string>> given =
+      PathsForClient(handler, std::move(absolute), environment);
+  if (!given) return {std::nullopt, Refusal::kSandboxCannotRead};
+  ComposerCommand command{client, handler.program, handler.commandLine};
+  for (std::string& argument : AttachmentArguments(*client, *given)) {
     command.arguments.push_back(std::move(argument));
   }
-  return command;
+  return {std::move(command), Refusal::kUnknownProgram};
 }
 
-ComposerCommand XdgEmailCommand(const std::vector<std::string>& paths,
-                                const Environment& environment) {
-  ComposerCommand command{
-      std::nullopt, FindProgram("xdg-email", environment.searchPath).value_or(""), {"xdg-email"}};
-  for (const std::string& path : paths) {
-    command.arguments.insert(command.arguments.end(), {"--attach", path});
-  }
-  return command;
-}
-
-ComposerCommand ChooseComposer(const std::optional<std::string>& desktopId,
-                               const std::vector<std::string>& paths,
-                               const Environment& environment) {
-  if (desktopId) {
-    if (std::optional<ComposerCommand> command = ClientCommand(*desktopId, paths, environment)) {
-      return *std::move(command);
-    }
-  }
-  return XdgEmailCommand(paths, environment);
+ComposerCommand MailtoCommand(const MailtoHandler& handler) {
+  return {std::nullopt, handler.program, handler.mailtoCommand};
 }
 
 }  // namespace kobanto::companion

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "companion/MailClients.h"
+#include "companion/Sandbox.h"
 
 namespace kobanto::companion {
 
@@ -18,30 +19,48 @@ struct Environment {
   std::string linkRoot;       // where stand-ins for names that are not UTF-8 go (StandInLinks.h)
 };
 
-// One way of opening the composer: the program to run and its whole argument list.
+// One program to run: the executable and its whole argument list.
 struct ComposerCommand {
-  std::optional<MailClient> client;    // nothing for xdg-email
-  std::string program;                 // the executable; empty when xdg-email is not installed
+  std::optional<MailClient> client;    // the client it opens, when it is one we know
+  std::string program;                 // the executable
   std::vector<std::string> arguments;  // argv, argv[0] included
 };
 
-// The command that opens the composer of the mail client desktopId names, with paths attached:
-// the entry's Exec command line (field codes expanded for no files) followed by the client's
-// attachment arguments, the paths made absolute (and given stand-in links where they are not valid
-// UTF-8). Nothing when the entry cannot be found or read,
-// its program is not installed, or it is not a client we know how to hand files to.
-std::optional<ComposerCommand> ClientCommand(const std::string& desktopId,
-                                             const std::vector<std::string>& paths,
-                                             const Environment& environment);
+// The desktop's mailto handler, as its desktop entry describes it.
+struct MailtoHandler {
+  std::string desktopId;
+  std::string name;                        // its Name, or the ID when it has none
+  std::vector<std::string> commandLine;    // Exec expanded for a launch without files
+  std::vector<std::string> mailtoCommand;  // Exec expanded for the URL "mailto:"
+  std::string program;                     // the executable; empty when it is not installed
+  bool webBrowser = false;                 // Categories holds WebBrowser
+  SandboxedCommand sandbox;                // how its command line runs the program
+};
 
-// xdg-email --attach PATH for every path, as given.
-ComposerCommand XdgEmailCommand(const std::vector<std::string>& paths,
-                                const Environment& environment);
+// The handler desktopId names. Nothing when the entry cannot be found or read, or its Exec line
+// is broken.
+std::optional<MailtoHandler> LoadMailtoHandler(const std::string& desktopId,
+                                               const Environment& environment);
 
-// The client's own command when the desktop's mailto handler is a client we know, xdg-email
-// otherwise.
-ComposerCommand ChooseComposer(const std::optional<std::string>& desktopId,
-                               const std::vector<std::string>& paths,
-                               const Environment& environment);
+// Why the files cannot be handed to a handler.
+enum class Refusal {
+  kWebBrowser,        // it is a web browser: a mailto: link cannot carry files to webmail
+  kUnknownProgram,    // not a client whose command line we know to take files
+  kSandboxCannotRead  // a snap or Flatpak client that cannot be made to see every file
+};
+
+// The command that opens handler's composer with paths attached: the entry's command line followed
+// by the client's attachment arguments, the paths made absolute (and given stand-in links where
+// they are not valid UTF-8). A snap client gets them only when it can read every one; a Flatpak
+// client gets each through the document portal. Otherwise the reason it cannot have them.
+struct AttachAnswer {
+  std::optional<ComposerCommand> command;
+  Refusal refusal = Refusal::kUnknownProgram;
+};
+AttachAnswer AttachCommand(const MailtoHandler& handler, const std::vector<std::string>& paths,
+                           const Environment& environment);
+
+// The command that opens a new message without files in handler: its Exec line with "mailto:".
+ComposerCommand MailtoCommand(const MailtoHandler& handler);
 
 }  // namespace kobanto::companion

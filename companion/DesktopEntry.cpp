@@ -1,5 +1,8 @@
 #include "companion/DesktopEntry.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace kobanto::companion {
 namespace {
 
@@ -53,6 +56,14 @@ void Keep(DesktopEntry& entry, std::string_view key, std::string_view value, boo
     entry.name = UnescapeValue(value);
   } else if (key == "Icon" && entry.icon.empty()) {
     entry.icon = UnescapeValue(value);
+  } else if (key == "Categories" && entry.categories.empty()) {
+    const std::string list = UnescapeValue(value);
+    std::size_t start = 0;
+    while (start < list.size()) {
+      const std::size_t end = std::min(list.find(';', start), list.size());
+      if (end > start) entry.categories.push_back(list.substr(start, end - start));
+      start = end + 1;
+    }
   }
 }
 
@@ -61,8 +72,9 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 // Splits an Exec value into arguments, expanding field codes on the way.
 class ExecSplitter {
  public:
-  ExecSplitter(const DesktopEntry& entry, const std::string& location)
-      : entry_(entry), location_(location) {}
+  ExecSplitter(const DesktopEntry& entry, const std::string& location,
+               std::optional<std::string> url = std::nullopt)
+      : entry_(entry), location_(location), url_(std::move(url)) {}
 
   std::optional<std::vector<std::string>> Split(std::string_view exec) {
     std::size_t i = 0;
@@ -150,6 +162,13 @@ class ExecSplitter {
       case 'i':
         current_ += entry_.icon;
         break;
+      case 'u':
+      case 'U':
+      case 'f':
+      case 'F':
+        if (url_) current_ += *url_;
+        url_.reset();
+        break;
       default:
         break;  // files, URLs, deprecated and unknown codes: nothing to put there
     }
@@ -161,6 +180,8 @@ class ExecSplitter {
       return;
     }
     if (raw.size() == 2 && raw[0] == '%' && std::string_view("fFuUdDnNvm").find(raw[1]) != npos) {
+      // The one URL stands alone; with none given, or once it has been placed, nothing is left.
+      if (!current_.empty()) arguments_.push_back(current_);
       return;
     }
     if (current_.empty() && !quoted_) return;
@@ -170,6 +191,7 @@ class ExecSplitter {
   static constexpr std::size_t npos = std::string_view::npos;
   const DesktopEntry& entry_;
   const std::string& location_;
+  std::optional<std::string> url_;  // the URL still to be placed
   std::vector<std::string> arguments_;
   std::string current_;
   bool quoted_ = false;
@@ -205,6 +227,17 @@ std::optional<DesktopEntry> ParseDesktopEntry(std::string_view text) {
 std::optional<std::vector<std::string>> ExecArguments(const DesktopEntry& entry,
                                                       const std::string& location) {
   return ExecSplitter(entry, location).Split(entry.exec);
+}
+
+std::optional<std::vector<std::string>> ExecArgumentsWithUrl(const DesktopEntry& entry,
+                                                             const std::string& location,
+                                                             const std::string& url) {
+  return ExecSplitter(entry, location, url).Split(entry.exec);
+}
+
+bool IsWebBrowser(const DesktopEntry& entry) {
+  return std::find(entry.categories.begin(), entry.categories.end(), "WebBrowser") !=
+         entry.categories.end();
 }
 
 }  // namespace kobanto::companion

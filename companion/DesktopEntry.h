@@ -14,6 +14,7 @@ struct DesktopEntry {
   std::string exec;
   std::string name;
   std::string icon;
+  std::vector<std::string> categories;  // Categories, split at ";"
 };
 
 // Reads the main group of a desktop entry file. Nothing when the file has no such group or the
@@ -28,5 +29,14 @@ std::optional<DesktopEntry> ParseDesktopEntry(std::string_view text);
 // leaves a quote open or names no program.
 std::optional<std::vector<std::string>> ExecArguments(const DesktopEntry& entry,
                                                       const std::string& location);
+
+// The command line of an entry launched with one URL: as above, but the first %u, %U, %f or %F
+// gives url (an argument made of it alone becomes exactly url) and any later one nothing.
+std::optional<std::vector<std::string>> ExecArgumentsWithUrl(const DesktopEntry& entry,
+                                                             const std::string& location,
+                                                             const std::string& url);
+
+// Whether the entry says it is a web browser (WebBrowser among its Categories).
+bool IsWebBrowser(const DesktopEntry& entry);
 
 }  // namespace kobanto::companion

@@ -22,6 +22,15 @@ inline constexpr std::string_view kDragIntoYourMail =
     "メールソフトを開けませんでした。画像はフォルダのウィンドウで選択してありますので、"
     "お使いのメールの新しいメッセージにドラッグして添付してください。";
 
+// As the two above, when no file manager could show the pictures selected and their folder was
+// opened instead.
+inline constexpr std::string_view kFolderOpenDragIntoOpenMessage =
+    "メールに画像を自動で添付できませんでした。画像のあるフォルダを開きましたので、"
+    "開いた新しいメッセージに画像をドラッグして添付してください。";
+inline constexpr std::string_view kFolderOpenDragIntoYourMail =
+    "メールソフトを開けませんでした。画像のあるフォルダを開きましたので、"
+    "お使いのメールの新しいメッセージに画像をドラッグして添付してください。";
+
 // Neither could the files be attached nor could a folder window be shown. Followed by a line
 // break and the folder, so that the user can find the pictures.
 inline constexpr std::string_view kPicturesAreIn =

@@ -59,6 +59,23 @@ class SpawnActions {
   posix_spawn_file_actions_t actions_;
 };
 
+// Owns the attributes of one posix_spawn call: the child starts a session of its own, so that
+// closing the companion's terminal does not end the programs it started.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    posix_spawnattr_init(&attributes_);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSID);
+  }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+  posix_spawnattr_t* Get() { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
 // Reads fd until end of file, maxBytes, or the deadline; false when the deadline came first.
 bool ReadUntil(int fd, std::chrono::steady_clock::time_point deadline, std::size_t maxBytes,
                std::string& into) {
@@ -150,6 +167,33 @@ std::optional<std::string> OutputOf(const std::string& program,
   const std::optional<int> status = child.WaitUntil(deadline);
   if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return std::nullopt;
   return output;
+}
+
+int StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+                  std::chrono::milliseconds waitFor) {
+  SpawnActions actions;
+  posix_spawn_file_actions_addopen(actions.Get(), 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(actions.Get(), 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(actions.Get(), 2, "/dev/null", O_WRONLY, 0);
+  SpawnAttributes attributes;
+  std::vector<char*> argv = ArgvOf(arguments);
+  pid_t pid = -1;
+  if (const int error =
+          posix_spawn(&pid, program.c_str(), actions.Get(), attributes.Get(), argv.data(), environ);
+      error != 0) {
+    return error;
+  }
+  if (waitFor.count() == 0) return 0;
+  // A program that is still running after waitFor is left to run on its own; one that ended is
+  // reaped here.
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + waitFor;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -1;
+    if ((done < 0 && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) return 0;
+    ::usleep(10000);
+  }
 }
 
 int ReplaceProcessWith(const std::string& program, const std::vector<std::string>& arguments) {

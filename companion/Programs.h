@@ -42,6 +42,13 @@ std::optional<std::string> OutputOf(const std::string& program,
                                     const std::vector<std::string>& arguments,
                                     std::chrono::milliseconds timeout, std::size_t maxBytes);
 
+// Starts program (a path) with arguments (argv[0] included) in a session of its own, its standard
+// streams on /dev/null, and does not wait for it: it may outlive this process. Returns 0, or the
+// errno of the failure to start it. If waitFor is not zero and the program ends within that time,
+// its exit status counts: a status other than 0 is returned as -1.
+int StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+                  std::chrono::milliseconds waitFor = std::chrono::milliseconds(0));
+
 // Replaces this process with program (a path), run with arguments (argv[0] included) and the
 // current environment, without a shell. Returns the errno of the failure; on success it does not
 // return.

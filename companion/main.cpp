@@ -1,6 +1,15 @@
 // The mail companion: takes the attachment parameter string that Kobanto hands over and opens the
-// desktop's mail composer with those files attached. When the desktop's mail client is one whose
-// command line takes attachments, it is run directly with them; any other goes through xdg-email.
+// desktop's mail composer with those files attached. When the desktop's mailto handler is a mail
+// client whose command line takes attachments (and, for a snap or Flatpak client, can be given
+// files it can read), it is run directly with them. Otherwise, or when it cannot be started, the
+// handler opens a new message without files, the file manager shows the pictures selected, and a
+// small window tells the user to drag them into the message.
+//
+// Exit status: 0 the composer was opened with every file; 2 no file was given; 3 the files could
+// not be attached (no mailto handler, or one that cannot take files: a web browser, a program we
+// do not know, a sandboxed client that cannot read them); 126 the mail client could not be
+// started, 127 when it or its interpreter is missing. Each status but 0 is told on standard error
+// and, with a display, in the window.
 
 #include <unistd.h>
 
@@ -9,18 +18,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "companion/AttachmentSplit.h"
 #include "companion/Composer.h"
+#include "companion/FileUri.h"
 #include "companion/MailtoHandler.h"
+#include "companion/NoticeText.h"
+#include "companion/NoticeWindow.h"
 #include "companion/Programs.h"
+#include "companion/ShowFiles.h"
 
 namespace {
 
-using kobanto::companion::ComposerCommand;
-using kobanto::companion::Environment;
+using namespace kobanto::companion;
+
+constexpr int kNotAttached = 3;
 
 void Complain(const std::string& text) { std::fprintf(stderr, "SendTo.exe: %s\n", text.c_str()); }
 
@@ -41,7 +56,7 @@ std::string LinkRoot() {
 Environment EnvironmentOfProcess() {
   Environment environment;
   const char* path = std::getenv("PATH");
-  environment.searchPath = path ? path : kobanto::companion::DefaultSearchPath();
+  environment.searchPath = path ? path : DefaultSearchPath();
   environment.home = Variable("HOME");
   environment.dataHome = Variable("XDG_DATA_HOME");
   environment.dataDirs = Variable("XDG_DATA_DIRS");
@@ -68,20 +83,61 @@ std::string Reason(int error) {
   }
 }
 
-// Reports why command could not be started and returns the exit status for it.
-int ReportFailure(const ComposerCommand& command, int error) {
-  if (!command.client) {
-    if (error == ENOENT) {
-      Complain(
-          "メール作成プログラム xdg-email が見つかりません (xdg-utils をインストールしてください)");
-      return 127;
-    }
-    Complain("メール作成プログラム xdg-email を起動できません: " + Reason(error));
-    return 126;
+std::string Describe(const MailtoHandler& handler) {
+  return handler.name + " (" + handler.desktopId + ")";
+}
+
+std::string RefusalLine(const MailtoHandler& handler, Refusal refusal) {
+  switch (refusal) {
+    case Refusal::kWebBrowser:
+      return "mailto: を開くプログラム " + Describe(handler) +
+             " はウェブブラウザなので、ファイルを添付できません";
+    case Refusal::kUnknownProgram:
+      return "mailto: を開くプログラム " + Describe(handler) + " にはファイルを添付できません";
+    case Refusal::kSandboxCannotRead:
+      return "メールソフト " + Describe(handler) +
+             " はサンドボックスの中で動くため、このファイルを読めません";
   }
-  Complain("メールソフト " + std::string(ClientName(*command.client)) + " (" + command.program +
-           ") を起動できません: " + Reason(error));
-  return error == ENOENT ? 127 : 126;
+  return {};
+}
+
+// What the window says, by what could be done.
+std::string NoticeFor(bool messageOpen, Shown shown, const std::vector<std::string>& absolute) {
+  switch (shown) {
+    case Shown::kSelected:
+      return std::string(messageOpen ? kDragIntoOpenMessage : kDragIntoYourMail);
+    case Shown::kFolderOpened:
+      return std::string(messageOpen ? kFolderOpenDragIntoOpenMessage
+                                     : kFolderOpenDragIntoYourMail);
+    case Shown::kNotShown:
+      break;
+  }
+  std::string text(kPicturesAreIn);
+  for (const std::string& folder : FoldersOf(absolute)) text += "\n" + folder;
+  return text;
+}
+
+// The files were not attached: a new message in the handler where it can open one, the pictures
+// shown in the file manager, and the window saying so. Returns status.
+int HelpByHand(const std::vector<std::string>& paths, const std::optional<MailtoHandler>& handler,
+               const Environment& environment, int status) {
+  std::vector<std::string> absolute;
+  for (const std::string& path : paths) {
+    absolute.push_back(AbsolutePath(path, environment.workingFolder));
+  }
+  NoticeWindow window;
+  if (!window.HasDisplay()) {
+    Complain(NoticeFor(false, Shown::kNotShown, absolute));
+    return status;
+  }
+  bool messageOpen = false;
+  if (handler && !handler->program.empty()) {
+    const ComposerCommand mailto = MailtoCommand(*handler);
+    messageOpen = StartDetached(mailto.program, mailto.arguments) == 0;
+  }
+  const Shown shown = ShowFiles(absolute, environment.searchPath);
+  window.Show(NoticeFor(messageOpen, shown, absolute), Variable("KOBANTO_NOTICE_RECORD"));
+  return status;
 }
 
 }  // namespace
@@ -97,9 +153,26 @@ int main(int argc, char** argv) {
   }
 
   const Environment environment = EnvironmentOfProcess();
-  const ComposerCommand command = kobanto::companion::ChooseComposer(
-      kobanto::companion::QueryMailtoHandler(environment.searchPath), paths, environment);
-  if (command.program.empty()) return ReportFailure(command, ENOENT);
-  return ReportFailure(command,
-                       kobanto::companion::ReplaceProcessWith(command.program, command.arguments));
+  const std::optional<std::string> desktopId = QueryMailtoHandler(environment.searchPath);
+  std::optional<MailtoHandler> handler;
+  if (desktopId) handler = LoadMailtoHandler(*desktopId, environment);
+  if (!handler) {
+    Complain(desktopId ? "mailto: を開くプログラム " + *desktopId + " が見つかりません"
+                       : "mailto: を開くプログラムが設定されていません");
+    return HelpByHand(paths, std::nullopt, environment, kNotAttached);
+  }
+  if (handler->program.empty()) {
+    Complain("メールソフト " + Describe(*handler) + " (" + handler->commandLine.front() +
+             ") を起動できません: " + Reason(ENOENT));
+    return HelpByHand(paths, handler, environment, 127);
+  }
+  const AttachAnswer answer = AttachCommand(*handler, paths, environment);
+  if (!answer.command) {
+    Complain(RefusalLine(*handler, answer.refusal));
+    return HelpByHand(paths, handler, environment, kNotAttached);
+  }
+  const int error = ReplaceProcessWith(answer.command->program, answer.command->arguments);
+  Complain("メールソフト " + std::string(ClientName(*answer.command->client)) + " (" +
+           answer.command->program + ") を起動できません: " + Reason(error));
+  return HelpByHand(paths, handler, environment, error == ENOENT ? 127 : 126);
 }

@@ -35,7 +35,7 @@ declare -A system_ok=(
   [platform/posix]="host"
   [platform/windows]="host"
   [win32]="host"
-  [companion]="host"
+  [companion]="qt host"
   [companion/windows]="host"
   [codec]="jpeg"
 )

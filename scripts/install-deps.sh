@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils libglib2.0-bin # install tests: desktop-file-validate, gio launch
   util-linux
   xvfb openbox x11-utils # window tests on a real X server under a reparenting window manager
+  dbus-daemon dbus-bin thunar xdotool # mail companion tests: a private session bus, a real file manager
   "$@"
 )
 

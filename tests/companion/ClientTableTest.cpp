@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Unit2/MailHandoff.h"
+#include "companion/NoticeText.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -57,7 +58,7 @@ const Name kNames[] = {
     {"S_\xfe\xff.jpg", "S_%FE%FF.jpg", "S_\uFFFD\uFFFD.jpg", "S_%EF%BF%BD%EF%BF%BD.jpg"},
 };
 
-enum class Form { kThunderbird, kAttachList, kEvolution, kKMail, kXdgEmail };
+enum class Form { kThunderbird, kAttachList, kEvolution, kKMail };
 
 struct ClientCase {
   const char* label;
@@ -99,7 +100,6 @@ const ClientCase kClients[] = {
      "kmail",
      {"-qwindowtitle", "KMail"},
      Form::kKMail},
-    {"UnknownClient", "org.gnome.Geary.desktop", "geary %U", "xdg-email", {}, Form::kXdgEmail},
 };
 
 class MailClientTable : public test::TempDirTest, public ::testing::WithParamInterface<ClientCase> {
@@ -117,7 +117,7 @@ class MailClientTable : public test::TempDirTest, public ::testing::WithParamInt
     for (const Name& name : kNames) test::WriteText(Path("files/" + name.raw), "attachment");
     for (const char* program :
          {"thunderbird", "icedove", "betterbird", "thunderbird-esr", "claws-mail", "sylpheed",
-          "evolution", "kmail", "geary", "xdg-email"}) {
+          "evolution", "kmail", "geary", "xdg-email", "xdg-open"}) {
       Executable("bin/" + std::string(program), kFakeProgram);
     }
   }
@@ -159,7 +159,10 @@ class MailClientTable : public test::TempDirTest, public ::testing::WithParamInt
                    {"HOME", Path("home")},
                    {"XDG_DATA_HOME", Path("data")},
                    {"XDG_DATA_DIRS", Path("no-system-data")},
-                   {"XDG_RUNTIME_DIR", Path("runtime")}};
+                   {"XDG_RUNTIME_DIR", Path("runtime")},
+                   {"DISPLAY", std::nullopt},
+                   {"WAYLAND_DISPLAY", std::nullopt},
+                   {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}};
     options.workingFolder = workingFolder;
     return test::RunProcess({KOBANTO_COMPANION, BuildAttachmentString(paths)}, options);
   }
@@ -199,7 +202,7 @@ class MailClientTable : public test::TempDirTest, public ::testing::WithParamInt
     std::string joined;
     for (const Name* name : names) {
       std::string path = folder + name->raw, uri = "file://" + folder + name->encoded;
-      if (!name->standIn.empty() && form != Form::kXdgEmail) {
+      if (!name->standIn.empty()) {
         std::tie(path, uri) = StandIn(*name);
         uri = "file://" + uri;
       }
@@ -216,9 +219,6 @@ class MailClientTable : public test::TempDirTest, public ::testing::WithParamInt
           break;
         case Form::kKMail:
           args.push_back("--attach=" + uri);
-          break;
-        case Form::kXdgEmail:
-          args.insert(args.end(), {"--attach", path});
           break;
       }
     }
@@ -254,41 +254,62 @@ INSTANTIATE_TEST_SUITE_P(Clients, MailClientTable, ::testing::ValuesIn(kClients)
 
 class MailClientFallback : public MailClientTable {};
 
-TEST_F(MailClientFallback, WithoutAKnownClientXdgEmailGetsThePaths) {
+// Without a display nothing is started: standard error says why and where the pictures are.
+TEST_F(MailClientFallback, WithoutAClientThatTakesFilesNothingIsStartedAndTheFolderIsNamed) {
   const std::vector<const Name*> names{&kNames[1], &kNames[5], &kNames[9]};
-  const Args viaXdgEmail = Expected(Form::kXdgEmail, names);
+  const std::string where =
+      "SendTo.exe: " + std::string(companion::kPicturesAreIn) + "\n" + Path("files") + "\n";
   struct Setup {
     const char* label;
     std::function<void()> prepare;
+    int status;
+    std::string why;
   };
   const Setup setups[] = {
-      {"xdg-mime answers nothing", [&] { FakeXdgMime(""); }},
-      {"xdg-mime fails", [&] { Executable("bin/xdg-mime", "#!/bin/sh\nexit 4\n"); }},
-      {"xdg-mime is missing", [&] { fs::remove(Path("bin/xdg-mime")); }},
-      {"the entry is missing", [&] { FakeXdgMime("claws-mail.desktop"); }},
+      {"xdg-mime answers nothing", [&] { FakeXdgMime(""); }, 3,
+       "mailto: を開くプログラムが設定されていません"},
+      {"xdg-mime fails", [&] { Executable("bin/xdg-mime", "#!/bin/sh\nexit 4\n"); }, 3,
+       "mailto: を開くプログラムが設定されていません"},
+      {"xdg-mime is missing", [&] { fs::remove(Path("bin/xdg-mime")); }, 3,
+       "mailto: を開くプログラムが設定されていません"},
+      {"the entry is missing", [&] { FakeXdgMime("claws-mail.desktop"); }, 3,
+       "mailto: を開くプログラム claws-mail.desktop が見つかりません"},
+      {"the entry's quoting is broken",
+       [&] {
+         FakeXdgMime("claws-mail.desktop");
+         DesktopEntry("claws-mail.desktop", "\"claws-mail %u", "Claws Mail");
+       },
+       3, "mailto: を開くプログラム claws-mail.desktop が見つかりません"},
       {"the client is not installed",
        [&] {
          FakeXdgMime("claws-mail.desktop");
          DesktopEntry("claws-mail.desktop", "claws-mail %u", "Claws Mail");
          fs::remove(Path("bin/claws-mail"));
-       }},
-      {"the entry's quoting is broken",
+       },
+       127,
+       "メールソフト Claws Mail (claws-mail.desktop) (claws-mail) を起動できません: "
+       "プログラムまたはそのインタプリタが見つかりません"},
+      // xdg-email would hand such a client a mailto: link with attach= parameters, which most
+      // programs (every web browser) drop without a word.
+      {"a client we do not know",
        [&] {
-         FakeXdgMime("claws-mail.desktop");
-         DesktopEntry("claws-mail.desktop", "\"claws-mail %u", "Claws Mail");
-       }},
+         FakeXdgMime("org.gnome.Geary.desktop");
+         DesktopEntry("org.gnome.Geary.desktop", "geary %U", "Geary");
+       },
+       3, "mailto: を開くプログラム Geary (org.gnome.Geary.desktop) にはファイルを添付できません"},
   };
   for (const Setup& setup : setups) {
     SCOPED_TRACE(setup.label);
     fs::remove_all(Path("data/applications"));
     fs::create_directory(Path("data/applications"));
-    fs::remove(Path("record/xdg-email"));
     if (!test::Exists(Path("bin/claws-mail"))) Executable("bin/claws-mail", kFakeProgram);
     setup.prepare();
     const test::ProcessResult result = Run(names);
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(Recorded("xdg-email"), viaXdgEmail);
-    EXPECT_EQ(Recorded("claws-mail"), std::nullopt);
+    EXPECT_EQ(result.status, setup.status);
+    EXPECT_EQ(result.err, "SendTo.exe: " + setup.why + "\n" + where);
+    for (const char* program : {"claws-mail", "geary", "xdg-email", "xdg-open"}) {
+      EXPECT_EQ(Recorded(program), std::nullopt) << program;
+    }
   }
 }
 
@@ -309,7 +330,7 @@ TEST_F(MailClientFallback, RelativePathsAreGivenToTheClientAbsolute) {
   EXPECT_EQ(Recorded("claws-mail"), Expected(Form::kAttachList, {&kNames[1], &kNames[3]}));
 }
 
-TEST_F(MailClientFallback, AClientThatCannotStartIsReportedInOneLine) {
+TEST_F(MailClientFallback, AClientThatCannotStartIsReportedWithTheFolder) {
   FakeXdgMime("thunderbird.desktop");
   DesktopEntry("thunderbird.desktop", "thunderbird %u", "Thunderbird");
   // Japanese names grow threefold as a URI: a few hundred of them no longer fit in the one
@@ -345,8 +366,10 @@ TEST_F(MailClientFallback, AClientThatCannotStartIsReportedInOneLine) {
     Executable("bin/thunderbird", failure.script);
     const test::ProcessResult result = RunWith(failure.paths);
     EXPECT_EQ(result.status, failure.status);
+    const std::string folder = failure.paths.front().substr(0, failure.paths.front().rfind('/'));
     EXPECT_EQ(result.err, "SendTo.exe: メールソフト Thunderbird (" + Path("bin/thunderbird") +
-                              ") を起動できません: " + failure.reason + "\n");
+                              ") を起動できません: " + failure.reason + "\nSendTo.exe: " +
+                              std::string(companion::kPicturesAreIn) + "\n" + folder + "\n");
     EXPECT_EQ(Recorded("thunderbird"), std::nullopt);
     EXPECT_EQ(Recorded("xdg-email"), std::nullopt);
   }
@@ -376,6 +399,130 @@ TEST_F(MailClientFallback, TheChoiceInMimeappsListIsFollowed) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(Recorded("sylpheed"), Expected(Form::kAttachList, {&kNames[1]}));
   EXPECT_EQ(Recorded("xdg-email"), std::nullopt);
+}
+
+// Mail clients in a sandbox get only files they can read, under their exact names; for others the
+// companion helps by hand (without a display here: nothing is started, standard error says why).
+class SandboxedClient : public MailClientTable {
+ protected:
+  // A snap's command is a link to snapd's launcher, which the stand-in replaces.
+  void SnapEntry() {
+    fs::create_directory(Path("snap-bin"));
+    Executable("bin/snap", kFakeProgram);
+    fs::create_symlink(Path("bin/snap"), Path("snap-bin/thunderbird"));
+    fs::create_symlink("/usr/bin/env", Path("bin/env"));
+    FakeXdgMime("thunderbird_thunderbird.desktop");
+    DesktopEntry("thunderbird_thunderbird.desktop",
+                 "env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/"
+                 "thunderbird_thunderbird.desktop " +
+                     Path("snap-bin/thunderbird") + " %u",
+                 "Thunderbird");
+  }
+
+  // flatpak run records its arguments; document-export records each call and answers with the
+  // file's path inside the sandbox, unless the file portal-down exists.
+  void FlatpakEntry() {
+    Executable("bin/flatpak", R"(#!/bin/sh
+record="${0%/*}/../record"
+if [ "$1" = document-export ]; then
+  printf '%s\0' "$@" >> "$record/flatpak-export"
+  [ -e "${0%/*}/../portal-down" ] && exit 1
+  for last; do :; done
+  printf '/run/user/1000/doc/3f2a9c1e/%s\n' "${last##*/}"
+  exit 0
+fi
+printf '%s\0' "$@" > "$record/flatpak"
+)");
+    FakeXdgMime("org.mozilla.Thunderbird.desktop");
+    DesktopEntry("org.mozilla.Thunderbird.desktop", kFlatpakExec, "Thunderbird");
+  }
+
+  static constexpr const char* kFlatpakExec =
+      "{bin}/flatpak run --branch=stable --arch=x86_64 --command=thunderbird --file-forwarding "
+      "org.mozilla.Thunderbird @@u %u @@";
+  const Args kFlatpakRun{"run",
+                         "--branch=stable",
+                         "--arch=x86_64",
+                         "--command=thunderbird",
+                         "--file-forwarding",
+                         "org.mozilla.Thunderbird",
+                         "@@u",
+                         "@@"};
+};
+
+TEST_F(SandboxedClient, ASnapGetsPicturesInTheHomeFolder) {
+  SnapEntry();
+  fs::create_directories(Path("home/Pictures/旅行"));
+  std::vector<std::string> paths, uris;
+  for (const Name* name : {&kNames[1], &kNames[3], &kNames[4]}) {
+    paths.push_back(Path("home/Pictures/旅行/" + name->raw));
+    test::WriteText(paths.back(), "attachment");
+    uris.push_back("file://" + Path("home/Pictures/") + "%E6%97%85%E8%A1%8C/" + name->encoded);
+  }
+  const test::ProcessResult result = RunWith(paths);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Recorded("thunderbird"),
+            (Args{"-compose", "attachment='" + uris[0] + "," + uris[1] + "," + uris[2] + "'"}));
+}
+
+TEST_F(SandboxedClient, ASnapIsNotGivenPicturesItCannotRead) {
+  SnapEntry();
+  fs::create_directories(Path("home/.cache"));
+  fs::create_directories(Path("home/snap/thunderbird"));
+  test::WriteText(Path("home/.cache/S_a.jpg"), "attachment");
+  test::WriteText(Path("home/snap/thunderbird/S_a.jpg"), "attachment");
+  test::WriteText(Path("home/S_b.jpg"), "attachment");
+  const struct {
+    const char* label;
+    std::vector<std::string> paths;
+  } cases[] = {
+      {"outside the home folder (the temporary folder)",
+       {Path("home/S_b.jpg"), Path("files/" + kNames[0].raw)}},
+      {"in a hidden folder", {Path("home/.cache/S_a.jpg")}},
+      {"in the snaps' own folder", {Path("home/snap/thunderbird/S_a.jpg")}},
+      {"a name that is not UTF-8 (its stand-in link is outside)", {Path("files/" + kNames[9].raw)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const test::ProcessResult result = RunWith(c.paths);
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
+              "SendTo.exe: メールソフト Thunderbird (thunderbird_thunderbird.desktop) "
+              "はサンドボックスの中で動くため、このファイルを読めません");
+    EXPECT_EQ(Recorded("thunderbird"), std::nullopt);
+  }
+}
+
+TEST_F(SandboxedClient, AFlatpakGetsEveryPictureThroughTheDocumentPortal) {
+  FlatpakEntry();
+  const std::vector<const Name*> names{&kNames[1], &kNames[2], &kNames[3]};
+  const test::ProcessResult result = Run(names);
+  EXPECT_EQ(result.status, 0) << result.err;
+  Args exports;
+  std::string list;
+  for (const Name* name : names) {
+    for (const char* arg : {"document-export", "--transient", "--app=org.mozilla.Thunderbird"}) {
+      exports.push_back(arg);
+    }
+    exports.push_back(Path("files/" + name->raw));
+    list += (list.empty() ? "" : ",") + std::string("file:///run/user/1000/doc/3f2a9c1e/") +
+            name->encoded;
+  }
+  EXPECT_EQ(Recorded("flatpak-export"), exports);
+  Args run = kFlatpakRun;
+  run.insert(run.end(), {"-compose", "attachment='" + list + "'"});
+  EXPECT_EQ(Recorded("flatpak"), run);
+}
+
+TEST_F(SandboxedClient, AFlatpakIsNotStartedWithoutTheDocumentPortal) {
+  FlatpakEntry();
+  test::WriteText(Path("portal-down"), "");
+  const test::ProcessResult result = Run({&kNames[1], &kNames[2]});
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
+            "SendTo.exe: メールソフト Thunderbird (org.mozilla.Thunderbird.desktop) "
+            "はサンドボックスの中で動くため、このファイルを読めません");
+  EXPECT_EQ(Recorded("flatpak"), std::nullopt);
 }
 
 }  // namespace

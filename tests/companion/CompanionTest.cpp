@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Unit2/MailHandoff.h"
+#include "companion/NoticeText.h"
 #include "tests/support/TempDir.h"
 
 namespace kobanto {
@@ -30,23 +31,33 @@ struct Outcome {
 
 class Companion : public test::TempDirTest {
  protected:
-  Companion() { fs::create_directory(Path("bin")); }
-
-  void InstallComposer() {
-    test::WriteText(Path("bin/xdg-email"), kFakeComposer);
-    ::chmod(Path("bin/xdg-email").c_str(), 0755);
+  Companion() {
+    fs::create_directory(Path("bin"));
+    fs::create_directories(Path("data/applications"));
   }
 
-  // Runs the companion with the given arguments, PATH set to the test's bin folder only, and
-  // returns its exit status and standard error.
+  // The desktop's mail client: a stand-in Claws Mail, which takes --attach PATH PATH ...
+  void InstallComposer() {
+    test::WriteText(Path("bin/claws-mail"), kFakeComposer);
+    ::chmod(Path("bin/claws-mail").c_str(), 0755);
+    test::WriteText(Path("bin/xdg-mime"), "#!/bin/sh\necho claws-mail.desktop\n");
+    ::chmod(Path("bin/xdg-mime").c_str(), 0755);
+    test::WriteText(Path("data/applications/claws-mail.desktop"),
+                    "[Desktop Entry]\nType=Application\nName=Claws Mail\nExec=claws-mail %u\n");
+  }
+
+  // Runs the companion with the given arguments, PATH set to the test's bin folder only, the
+  // test's data folder for desktop entries and no display, and returns its exit status and
+  // standard error.
   Outcome Run(const std::vector<std::string>& arguments) {
     std::vector<std::string> args{KOBANTO_COMPANION};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::string pathVar = "PATH=" + Path("bin");
-    char* envp[] = {pathVar.data(), nullptr};
+    std::string pathVar = "PATH=" + Path("bin"), dataHome = "XDG_DATA_HOME=" + Path("data"),
+                dataDirs = "XDG_DATA_DIRS=" + Path("no-data");
+    char* envp[] = {pathVar.data(), dataHome.data(), dataDirs.data(), nullptr};
 
     int pipeFds[2];
     EXPECT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
@@ -81,14 +92,13 @@ class Companion : public test::TempDirTest {
   }
 };
 
-TEST_F(Companion, AttachesEveryPathThroughXdgEmail) {
+TEST_F(Companion, AttachesEveryPathInTheMailClient) {
   InstallComposer();
   std::string spaced = Path("S_写真 1.jpg"), odd = Path("a,\"b\".jpg"), plain = Path("S_b.jpg");
   std::string text = BuildAttachmentString({spaced, "", odd, plain});
   Outcome outcome = Run({text});
   EXPECT_EQ(outcome.status, 0) << outcome.errors;
-  EXPECT_EQ(ComposerArgs(),
-            (std::vector<std::string>{"--attach", spaced, "--attach", odd, "--attach", plain}));
+  EXPECT_EQ(ComposerArgs(), (std::vector<std::string>{"--attach", spaced, odd, plain}));
 }
 
 TEST_F(Companion, WithoutPathsItComplainsAndStartsNothing) {
@@ -104,10 +114,12 @@ TEST_F(Companion, WithoutPathsItComplainsAndStartsNothing) {
   EXPECT_FALSE(test::Exists(Path("composer-args")));
 }
 
-TEST_F(Companion, AMissingXdgEmailIsReported) {
+TEST_F(Companion, WithoutAMailProgramItSaysWhereThePicturesAre) {
   Outcome outcome = Run({Path("a.jpg")});
-  EXPECT_EQ(outcome.status, 127);
-  EXPECT_NE(outcome.errors.find("xdg-email"), std::string::npos) << outcome.errors;
+  EXPECT_EQ(outcome.status, 3);
+  EXPECT_EQ(outcome.errors,
+            "SendTo.exe: mailto: を開くプログラムが設定されていません\nSendTo.exe: " +
+                std::string(companion::kPicturesAreIn) + "\n" + dir_.Path() + "\n");
 }
 
 }  // namespace

@@ -58,6 +58,51 @@ TEST_P(ExecLine, SplitsIntoTheArgumentsItRuns) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ExecLine, ::testing::ValuesIn(kExecCases));
 
+// Launched with the one URL "mailto:", the first file or URL code takes it, the rest stay empty.
+TEST(ExecLineWithUrl, TheFirstFieldCodeTakesTheUrl) {
+  const struct {
+    const char* exec;
+    std::optional<Args> args;
+  } cases[] = {
+      {"firefox %u", Args{"firefox", "mailto:"}},
+      {"chromium --new-window %U", Args{"chromium", "--new-window", "mailto:"}},
+      {"app --url=%u %U %f", Args{"app", "--url=mailto:"}},
+      {"flatpak run --file-forwarding org.mozilla.Thunderbird @@u %u @@",
+       Args{"flatpak", "run", "--file-forwarding", "org.mozilla.Thunderbird", "@@u",
+            "mailto:", "@@"}},
+      {"app", Args{"app"}},
+      {"app \"%u", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exec);
+    const std::optional<DesktopEntry> entry =
+        ParseDesktopEntry(std::string("[Desktop Entry]\nExec=") + c.exec + "\n");
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(ExecArgumentsWithUrl(*entry, "/apps/x.desktop", "mailto:"), c.args);
+  }
+}
+
+TEST(DesktopEntryCategories, AWebBrowserSaysSoInItsCategories) {
+  const struct {
+    const char* lines;
+    bool browser;
+  } cases[] = {
+      {"Categories=Network;WebBrowser;\n", true},
+      {"Categories=WebBrowser\n", true},
+      {"Categories=GNOME;GTK;Network;Email;\n", false},
+      {"Categories=Network;WebBrowserish;\n", false},
+      {"", false},
+      {"[Desktop Action new]\nCategories=WebBrowser;\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const std::optional<DesktopEntry> entry =
+        ParseDesktopEntry(std::string("[Desktop Entry]\nExec=app %u\n") + c.lines);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(IsWebBrowser(*entry), c.browser);
+  }
+}
+
 TEST(DesktopEntryFile, ReadsOnlyTheMainGroup) {
   const std::optional<DesktopEntry> entry = ParseDesktopEntry(
       "# a comment\r\n"

@@ -47,20 +47,24 @@ write_settings() { # FOLDER ATTACH [INI_FOLDER]
 picture() { "$sample_tool" "$1" 64 48 >/dev/null; }
 is_jpeg() { "$sample_tool" --info "$1" >/dev/null 2>&1; }
 
-# A stand-in mail composer for the real companion: each call writes its arguments, one NUL after
-# each, to mail.N. The desktop gets no mailto handler of its own (a silent xdg-mime), so that no
-# mail client installed on this machine is started and the companion goes through xdg-email.
+# A stand-in mail client for the real companion: each call writes its arguments, one NUL after
+# each, to mail.N. It is the desktop's mailto handler (a stand-in xdg-mime names its entry, a
+# Claws Mail that takes --attach PATH PATH ...), so that no mail client installed on this machine
+# is started.
 fake_composer() {
-  printf '#!/bin/sh\nexit 0\n' >"$work/tools/xdg-mime"
+  printf '#!/bin/sh\necho kobanto-test-mail.desktop\n' >"$work/tools/xdg-mime"
   chmod 755 "$work/tools/xdg-mime"
-  cat >"$work/tools/xdg-email" <<EOF
+  mkdir -p "$XDG_DATA_HOME/applications"
+  printf '[Desktop Entry]\nType=Application\nName=Mail\nExec=%s %%u\n' "$work/tools/claws-mail" \
+    >"$XDG_DATA_HOME/applications/kobanto-test-mail.desktop"
+  cat >"$work/tools/claws-mail" <<EOF
 #!/bin/sh
 n=\$(ls "$work" | grep -c '^mail\.[0-9]*\$')
 file="$work/mail.\$((n + 1))"
 for a in "\$@"; do printf '%s\0' "\$a"; done >"\$file.part"
 mv "\$file.part" "\$file"
 EOF
-  chmod 755 "$work/tools/xdg-email"
+  chmod 755 "$work/tools/claws-mail"
 }
 
 # Waits for the detached companion's composer call, then checks it was the only one and that it
@@ -74,7 +78,7 @@ expect_one_mail() { # EXPECTED_PATH...
   [[ -e "$work/mail.1" ]] || fail "the mail composer was never called"
   sleep 0.3
   [[ ! -e "$work/mail.2" ]] || fail "the mail composer was called more than once"
-  for path in "$@"; do expected+=(--attach "$path"); done
+  expected=(--attach "$@")
   mapfile -d '' -t actual <"$work/mail.1"
   if [[ "${actual[*]@Q}" != "${expected[*]@Q}" ]]; then
     fail "the composer got ${actual[*]@Q}, expected ${expected[*]@Q}"

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "tests/support/ProgramFixture.h"
@@ -100,15 +101,18 @@ TEST_F(ConversionRunTest, ArgumentsThatLookLikeOptionsAreFilesAndNoSettingsFileI
 TEST_F(ConversionRunTest, TheRealCompanionOpensTheMailComposerWithTheAttachments) {
   WriteSettings(true);
   test::CopyFile(KOBANTO_COMPANION, Path("bin/SendTo.exe"));
-  const std::string mail = Path("mail/xdg-email");
-  test::WriteText(Path("tools/xdg-email"),
+  // The desktop's mail client is a stand-in Claws Mail that writes its arguments, one a line.
+  const std::string mail = Path("mail/claws-mail");
+  test::WriteText(Path("tools/claws-mail"),
                   "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + mail +
                       "\"\ntouch \"" + mail + ".done\"\n");
-  ::chmod(Path("tools/xdg-email").c_str(), 0755);
-  // A desktop without a mailto handler of its own, so that no mail client installed on this
-  // machine is started: the companion hands the files to xdg-email.
-  test::WriteText(Path("tools/xdg-mime"), "#!/bin/sh\nexit 0\n");
+  ::chmod(Path("tools/claws-mail").c_str(), 0755);
+  test::WriteText(Path("tools/xdg-mime"), "#!/bin/sh\necho kobanto-test-mail.desktop\n");
   ::chmod(Path("tools/xdg-mime").c_str(), 0755);
+  std::filesystem::create_directories(Path("home/.local/share/applications"));
+  test::WriteText(
+      Path("home/.local/share/applications/kobanto-test-mail.desktop"),
+      "[Desktop Entry]\nType=Application\nName=Mail\nExec=" + Path("tools/claws-mail") + " %u\n");
   const std::string a = Picture("in/a b.jpg");
   auto result = Run({a});
   EXPECT_EQ(result.status, 0) << result.err;

@@ -120,7 +120,7 @@ ProcessResult ProgramTest::Run(const std::vector<std::string>& args, const Limit
   options.env = {{"DISPLAY", std::nullopt},         {"WAYLAND_DISPLAY", std::nullopt},
                  {"QT_QPA_PLATFORM", std::nullopt}, {"HOME", Path("home")},
                  {"TMPDIR", Path("tmp")},           {"PATH", Path("tools") + ":/usr/bin:/bin"},
-                 {"XDG_RUNTIME_DIR", std::nullopt}};
+                 {"XDG_RUNTIME_DIR", std::nullopt}, {"XDG_DATA_HOME", std::nullopt}};
   if (!limits.display.empty()) {
     // A desktop session: the display and a private runtime folder, as a session has.
     const std::string runtime = Path("runtime");
