@@ -148,14 +148,58 @@ HKEY CreateKey(HKEY parent, const char* name) {
 
 }  // namespace
 
-void RegisterRecordingMailClient() {
+namespace {
+
+void RegisterMailClient(const std::string& dllPath) {
   const char client[] = "Kobanto Test Recorder";
   HKEY mail = CreateKey(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail");
   HKEY clientKey = CreateKey(mail, client);
   SetStringValue(mail, nullptr, client);
-  SetStringValue(clientKey, "DLLPath", TestProgramFolder() + "kobanto_mapi_recorder.dll");
+  SetStringValue(clientKey, "DLLPath", dllPath);
   ::RegCloseKey(clientKey);
   ::RegCloseKey(mail);
+}
+
+}  // namespace
+
+void RegisterRecordingMailClient() {
+  RegisterMailClient(TestProgramFolder() + "kobanto_mapi_recorder.dll");
+}
+
+DefaultMailProvider::DefaultMailProvider(const std::string& dllPath) {
+  RegisterMailClient(dllPath);
+}
+
+DefaultMailProvider::~DefaultMailProvider() { RegisterRecordingMailClient(); }
+
+void RegisterMailtoHandler(const std::string& program) {
+  HKEY command = CreateKey(HKEY_LOCAL_MACHINE, "Software\\Classes\\mailto\\shell\\open\\command");
+  SetStringValue(command, nullptr, "\"" + program + "\" \"%1\"");
+  ::RegCloseKey(command);
+}
+
+std::vector<RecordedCommand> ReadCommandRecord(const std::string& path) {
+  std::vector<RecordedCommand> runs;
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) return runs;
+  // A last line without its line end is still being written.
+  std::istringstream in(bytes->substr(0, bytes->rfind('\n') + 1));
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) throw std::runtime_error("unreadable command record " + path);
+    runs.push_back({line.substr(0, tab), line.substr(tab + 1)});
+  }
+  return runs;
+}
+
+std::vector<RecordedCommand> AwaitCommandRecord(const std::string& path, std::size_t count,
+                                                DWORD timeoutMs) {
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    std::vector<RecordedCommand> runs = ReadCommandRecord(path);
+    if (runs.size() >= count || ::GetTickCount() - start > timeoutMs) return runs;
+    ::Sleep(100);
+  }
 }
 
 Started::~Started() {
