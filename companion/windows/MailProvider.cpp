@@ -7,16 +7,22 @@
 namespace kobanto::companion {
 namespace {
 
-// The registry value name of a key's default value is the empty string.
-std::optional<std::wstring> StringValue(HKEY key, const wchar_t* subkey, const wchar_t* name) {
-  wchar_t buffer[1024];
-  DWORD size = sizeof buffer;
-  if (::RegGetValueW(key, subkey, name, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS) {
+// A value of a key under HKLM as 64-bit Windows keeps it for its own programs, which is where a
+// mail program of either bitness registers itself; on 32-bit Windows there is only one view. The
+// name of a key's default value is the empty string.
+std::optional<std::wstring> MachineValue(const std::wstring& key, const wchar_t* name) {
+  HKEY opened = nullptr;
+  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY,
+                      &opened) != ERROR_SUCCESS) {
     return std::nullopt;
   }
-  std::wstring value(buffer);
-  if (value.empty()) return std::nullopt;
-  return value;
+  wchar_t buffer[1024];
+  DWORD size = sizeof buffer;
+  const LSTATUS status =
+      ::RegGetValueW(opened, nullptr, name, RRF_RT_REG_SZ, nullptr, buffer, &size);
+  ::RegCloseKey(opened);
+  if (status != ERROR_SUCCESS || buffer[0] == L'\0') return std::nullopt;
+  return std::wstring(buffer);
 }
 
 std::wstring Expanded(const std::wstring& text) {
@@ -58,13 +64,11 @@ std::optional<int> ProgramBitness(const std::wstring& path) {
 }
 
 std::optional<int> DefaultMailProviderBitness() {
-  const wchar_t* mailKey = L"Software\\Clients\\Mail";
-  const std::optional<std::wstring> client = StringValue(HKEY_LOCAL_MACHINE, mailKey, L"");
+  const std::wstring mailKey = L"Software\\Clients\\Mail";
+  const std::optional<std::wstring> client = MachineValue(mailKey, L"");
   if (!client) return std::nullopt;
-  const std::wstring clientKey = std::wstring(mailKey) + L"\\" + *client;
   for (const wchar_t* name : {L"DLLPathEx", L"DLLPath"}) {
-    const std::optional<std::wstring> value =
-        StringValue(HKEY_LOCAL_MACHINE, clientKey.c_str(), name);
+    const std::optional<std::wstring> value = MachineValue(mailKey + L"\\" + *client, name);
     if (!value) continue;
     const std::wstring path = Expanded(*value);
     if (path.find(L'\\') == std::wstring::npos) continue;

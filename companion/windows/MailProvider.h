@@ -14,9 +14,10 @@ constexpr int OwnBitness() { return static_cast<int>(sizeof(void*) * 8); }
 
 // The bitness of the default mail program's Simple MAPI provider, the DLL the system's mapi32.dll
 // loads into its caller: HKLM\Software\Clients\Mail names the program, and its key's DLLPathEx or
-// DLLPath the DLL (environment references expanded). Only a value holding a full path counts: a
-// bare name such as "mapi32.dll" would be found beside whoever asks, not where the mail program
-// put it. Nothing when no default mail program or no readable provider is registered.
+// DLLPath the DLL (environment references expanded), read in the registry view of 64-bit programs.
+// Only a value holding a full path counts: a bare name such as "mapi32.dll" would be found beside
+// whoever asks, not where the mail program put it. Nothing when no default mail program or no
+// readable provider is registered.
 std::optional<int> DefaultMailProviderBitness();
 
 }  // namespace kobanto::companion

@@ -137,27 +137,33 @@ void SetStringValue(HKEY key, const char* name, const std::string& value) {
   }
 }
 
-HKEY CreateKey(HKEY parent, const char* name) {
+HKEY CreateKey(HKEY parent, const char* name, REGSAM view = 0) {
   HKEY key = nullptr;
-  if (::RegCreateKeyExA(parent, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS) {
+  if (::RegCreateKeyExA(parent, name, 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
     throw std::runtime_error("cannot create the registry key " + std::string(name));
   }
   return key;
 }
+
+// The registry views of 64-bit and of 32-bit programs, so that a companion and a mail provider of
+// either bitness find the same settings; on a 32-bit system both are the one registry.
+constexpr REGSAM kBothViews[] = {KEY_WOW64_64KEY, KEY_WOW64_32KEY};
 
 }  // namespace
 
 namespace {
 
 void RegisterMailClient(const std::string& dllPath) {
-  const char client[] = "Kobanto Test Recorder";
-  HKEY mail = CreateKey(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail");
-  HKEY clientKey = CreateKey(mail, client);
-  SetStringValue(mail, nullptr, client);
-  SetStringValue(clientKey, "DLLPath", dllPath);
-  ::RegCloseKey(clientKey);
-  ::RegCloseKey(mail);
+  for (const REGSAM view : kBothViews) {
+    HKEY mail = CreateKey(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail", view);
+    HKEY client =
+        CreateKey(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail\\Kobanto Test Recorder", view);
+    SetStringValue(mail, nullptr, "Kobanto Test Recorder");
+    SetStringValue(client, "DLLPath", dllPath);
+    ::RegCloseKey(client);
+    ::RegCloseKey(mail);
+  }
 }
 
 }  // namespace
@@ -173,9 +179,12 @@ DefaultMailProvider::DefaultMailProvider(const std::string& dllPath) {
 DefaultMailProvider::~DefaultMailProvider() { RegisterRecordingMailClient(); }
 
 void RegisterMailtoHandler(const std::string& program) {
-  HKEY command = CreateKey(HKEY_LOCAL_MACHINE, "Software\\Classes\\mailto\\shell\\open\\command");
-  SetStringValue(command, nullptr, "\"" + program + "\" \"%1\"");
-  ::RegCloseKey(command);
+  for (const REGSAM view : kBothViews) {
+    HKEY command =
+        CreateKey(HKEY_LOCAL_MACHINE, "Software\\Classes\\mailto\\shell\\open\\command", view);
+    SetStringValue(command, nullptr, "\"" + program + "\" \"%1\"");
+    ::RegCloseKey(command);
+  }
 }
 
 std::vector<RecordedCommand> ReadCommandRecord(const std::string& path) {

@@ -266,5 +266,33 @@ TEST_F(SendToProgram, HandsTheMailToTheCompanionOfTheOtherBitness) {
   ::SetEnvironmentVariableA("KOBANTO_COMMAND_STATUS", nullptr);
 }
 
+// The real companions of both bitnesses in one folder, as the distributions ship them, with the
+// recording provider of the other bitness as the default mail client: the mail reaches it through
+// the other companion. It needs the other bitness's build (KOBANTO_OTHER_BITNESS_BUILD when this
+// build was configured) and a prefix that runs both (a 64-bit one).
+TEST_F(SendToProgram, AttachesThroughAMailProgramOfTheOtherBitness) {
+  const std::string otherCompanion = KOBANTO_OTHER_BITNESS_SENDTO_EXE;
+  const std::string otherProvider = KOBANTO_OTHER_BITNESS_MAPI_RECORDER;
+  if (otherCompanion.empty()) {
+    GTEST_SKIP() << "needs the other bitness's build: configure with KOBANTO_OTHER_BITNESS_BUILD";
+  }
+  const std::string folder = FreshTempFolder("both");
+  ASSERT_TRUE(::CopyFileA(Program().c_str(), (folder + "\\SendTo.exe").c_str(), FALSE));
+  ASSERT_TRUE(::CopyFileA(WindowsPath(otherCompanion).c_str(),
+                          (folder + "\\" + kOther.companion).c_str(), FALSE));
+  const DefaultMailProvider otherBitness(WindowsPath(otherProvider));
+
+  const std::vector<std::string> list = {Ansi(R"(C:\写真\S_表.jpg)"),
+                                         R"(C:\My Documents\S_a b.jpg)", R"(C:\q\say "hi".jpg)"};
+  Started companion = ShellStart(folder + "\\SendTo.exe", BuildAttachmentString(list));
+  ASSERT_EQ(companion.Wait(), 0u);
+  const std::optional<MapiRecord> record = ReadMapiRecord(record_);
+  ASSERT_TRUE(record) << "the mail program was not asked for a message";
+  EXPECT_EQ(record->flags, static_cast<unsigned long>(MAPI_DIALOG | MAPI_LOGON_UI));
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {list[0], Ansi("S_表.jpg")}, {list[1], "S_a b.jpg"}, {list[2], R"(say "hi".jpg)"}};
+  EXPECT_EQ(record->files, expected);
+}
+
 }  // namespace
 }  // namespace kobanto::test
