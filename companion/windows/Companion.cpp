@@ -1,6 +1,9 @@
 #include "companion/windows/Companion.h"
 
+// mapi.h needs the types windows.h declares.
 #include <windows.h>
+
+#include <mapi.h>
 
 #include "companion/AttachmentSplit.h"
 #include "companion/NoticeText.h"
@@ -67,6 +70,14 @@ void HandOverByHand(const std::vector<std::string>& paths, CompanionHost& host) 
 
 bool IsCompanionStatus(unsigned long status) { return status <= kMailFailed; }
 
+// Hands the mail to the other companion; its status when it ended as a companion does (it then
+// told the user whatever there was to tell), nothing when it is missing or crashed.
+std::optional<int> HandToOther(std::string_view parameters, CompanionHost& host) {
+  const std::optional<unsigned long> status = host.other.Run(parameters);
+  if (status && IsCompanionStatus(*status)) return static_cast<int>(*status);
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunCompanion(std::string_view commandLine, CompanionHost& host) {
@@ -76,13 +87,18 @@ int RunCompanion(std::string_view commandLine, CompanionHost& host) {
     host.notice.Show("添付するファイルがありません");
     return kNothingToAttach;
   }
-  // The other companion, once started, tells the user itself whatever happens; only when it is
-  // missing or did not end as a companion does (it crashed) is the mail tried here.
-  if (host.other.ProviderNeedsIt()) {
-    const std::optional<unsigned long> status = host.other.Run(parameters);
-    if (status && IsCompanionStatus(*status)) return static_cast<int>(*status);
+  // A provider of the other bitness cannot be loaded here; the other companion can. Only when it
+  // is missing or crashed is the mail tried here (the system's MAPI may still reach the provider).
+  const std::optional<bool> needsOther = host.other.ProviderNeedsIt();
+  if (needsOther.value_or(false)) {
+    if (const std::optional<int> status = HandToOther(parameters, host)) return *status;
   }
   const MailResult result = SendWithMapi(paths, host.mapiLibrary);
+  // MAPI_E_FAILURE is what a call across bitness ends in; when the provider's bitness could not
+  // be told, the other companion gets its chance too.
+  if (!needsOther && result.outcome == MailOutcome::Failed && result.code == MAPI_E_FAILURE) {
+    if (const std::optional<int> status = HandToOther(parameters, host)) return *status;
+  }
   switch (result.outcome) {
     case MailOutcome::Opened:
     case MailOutcome::Cancelled:

@@ -33,9 +33,9 @@ class Desktop {
 class OtherCompanion {
  public:
   virtual ~OtherCompanion() = default;
-  // Whether the registered provider is of the other bitness (and this companion was not itself
-  // started by the other one).
-  virtual bool ProviderNeedsIt() = 0;
+  // Whether the registered provider is of the other bitness; nothing when its bitness cannot be
+  // told. Always false in a companion the other one started.
+  virtual std::optional<bool> ProviderNeedsIt() = 0;
   // Runs it with these parameters, waits for its end and gives its exit status; nothing when it
   // could not be started.
   virtual std::optional<unsigned long> Run(std::string_view parameters) = 0;

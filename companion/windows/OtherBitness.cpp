@@ -35,10 +35,11 @@ const wchar_t* OtherCompanionName() {
   return OwnBitness() == 32 ? L"SendTo64.exe" : L"SendTo32.exe";
 }
 
-bool OtherBitnessCompanion::ProviderNeedsIt() {
+std::optional<bool> OtherBitnessCompanion::ProviderNeedsIt() {
   if (::GetEnvironmentVariableW(kHandedOver, nullptr, 0) > 0) return false;
   const std::optional<int> bitness = DefaultMailProviderBitness();
-  return bitness && *bitness != OwnBitness();
+  if (!bitness) return std::nullopt;
+  return *bitness != OwnBitness();
 }
 
 std::optional<unsigned long> OtherBitnessCompanion::Run(std::string_view parameters) {

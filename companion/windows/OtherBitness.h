@@ -10,7 +10,7 @@ namespace kobanto::companion {
 // loads only into a process of its own bitness.
 class OtherBitnessCompanion : public OtherCompanion {
  public:
-  bool ProviderNeedsIt() override;
+  std::optional<bool> ProviderNeedsIt() override;
   std::optional<unsigned long> Run(std::string_view parameters) override;
 };
 

@@ -105,12 +105,12 @@ class RecordingDesktop : public companion::Desktop {
 
 class StandInOtherCompanion : public companion::OtherCompanion {
  public:
-  bool ProviderNeedsIt() override { return needed; }
+  std::optional<bool> ProviderNeedsIt() override { return needed; }
   std::optional<unsigned long> Run(std::string_view parameters) override {
     runs.emplace_back(parameters);
     return status;
   }
-  bool needed = false;
+  std::optional<bool> needed = false;
   std::optional<unsigned long> status = 0;
   std::vector<std::string> runs;
 };
@@ -259,17 +259,27 @@ TEST_F(CompanionRun, SaysWhereThePicturesAreWhatEverTheShellCouldShow) {
 TEST_F(CompanionRun, HandsTheMailToTheOtherBitnessWhenTheProviderNeedsIt) {
   struct Case {
     const char* what;
-    bool needed;
+    std::optional<bool> needed;                // nothing: the provider's bitness cannot be told
+    const char* mapiResult;                    // what the mail program answers this companion
     std::optional<unsigned long> otherStatus;  // nothing: it could not be started
     int status;
+    bool toOther;
     bool mailedHere;  // through this companion's own MAPI
   };
   const Case cases[] = {
-      {"the other attached them", true, 0, companion::kMailOpened, false},
-      {"the other handed them over by hand", true, 3, companion::kMailFailed, false},
-      {"the other is missing", true, std::nullopt, companion::kMailOpened, true},
-      {"the other crashed", true, 0xC0000005, companion::kMailOpened, true},
-      {"the provider is of this bitness", false, 0, companion::kMailOpened, true},
+      {"the other attached them", true, "0", 0, companion::kMailOpened, true, false},
+      {"the other handed them over by hand", true, "0", 3, companion::kMailFailed, true, false},
+      {"the other is missing", true, "0", std::nullopt, companion::kMailOpened, true, true},
+      {"the other crashed", true, "0", 0xC0000005, companion::kMailOpened, true, true},
+      {"the provider is of this bitness", false, "2", 0, companion::kMailFailed, false, true},
+      {"unknown bitness, the mail opened here", std::nullopt, "0", 0, companion::kMailOpened, false,
+       true},
+      {"unknown bitness, MAPI failed as across bitness", std::nullopt, "2", 0,
+       companion::kMailOpened, true, true},
+      {"unknown bitness, MAPI failed as across bitness, no other", std::nullopt, "2", std::nullopt,
+       companion::kMailFailed, true, true},
+      {"unknown bitness, the logon failed", std::nullopt, "3", 0, companion::kMailFailed, false,
+       true},
   };
   const std::string parameters =
       Ansi(R"(C:\写真\表.jpg,"C:\My Documents\S_a b.jpg",,"C:\q""x.jpg")");
@@ -278,12 +288,15 @@ TEST_F(CompanionRun, HandsTheMailToTheOtherBitnessWhenTheProviderNeedsIt) {
     Reset();
     other_.needed = c.needed;
     other_.status = c.otherStatus;
+    ::SetEnvironmentVariableA("KOBANTO_MAPI_RESULT", c.mapiResult);
     EXPECT_EQ(Run(parameters + "  "), c.status);
     EXPECT_EQ(other_.runs,
-              c.needed ? std::vector<std::string>{parameters} : std::vector<std::string>{});
+              c.toOther ? std::vector<std::string>{parameters} : std::vector<std::string>{});
     EXPECT_EQ(FileExists(record_), c.mailedHere);
-    EXPECT_TRUE(notice_.shown.empty());
-    EXPECT_EQ(desktop_.messagesOpened, 0);
+    // Whoever ended as a companion told the user; this one only when it handed over by hand.
+    const bool byHandHere = c.status != companion::kMailOpened && !(c.toOther && c.otherStatus);
+    EXPECT_EQ(desktop_.messagesOpened, byHandHere ? 1 : 0);
+    EXPECT_EQ(notice_.shown.size(), byHandHere ? 1u : 0u);
   }
 }
 
