@@ -5,56 +5,111 @@
 
 #include <mapi.h>
 
-#include <vector>
-
 #include "companion/AttachmentSplit.h"
+#include "companion/NoticeText.h"
 #include "companion/windows/CommandTail.h"
 #include "companion/windows/MapiMail.h"
 
 namespace kobanto::companion {
 namespace {
 
-// Simple MAPI's result codes that a user can act on, in the user's words.
-std::string Reason(unsigned long code) {
-  switch (code) {
-    case MAPI_E_LOGON_FAILURE:
-      return "メールソフトにログオンできません";
-    case MAPI_E_INSUFFICIENT_MEMORY:
-      return "メモリが足りません";
-    case MAPI_E_TOO_MANY_FILES:
-      return "添付するファイルが多すぎます";
-    case MAPI_E_ATTACHMENT_NOT_FOUND:
-      return "添付するファイルが見つかりません";
-    case MAPI_E_ATTACHMENT_OPEN_FAILURE:
-      return "添付するファイルを開けません";
-    default:
-      return "メールソフトがメールを作成しませんでした";
+std::wstring WideFromAnsi(const std::string& text) {
+  const int size =
+      ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+std::string Utf8(const std::wstring& wide) {
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                        nullptr, nullptr);
+  return text;
+}
+
+// The pictures grouped by folder, folders in the order of their first picture.
+struct Folder {
+  std::wstring path;
+  std::vector<std::wstring> files;
+};
+
+std::vector<Folder> FoldersOf(const std::vector<std::string>& paths) {
+  std::vector<Folder> folders;
+  for (const std::string& ansi : paths) {
+    const std::wstring path = WideFromAnsi(ansi);
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"." : path.substr(0, slash);
+    auto it = folders.begin();
+    while (it != folders.end() && it->path != folder) ++it;
+    if (it == folders.end()) it = folders.insert(folders.end(), Folder{folder, {}});
+    it->files.push_back(path);
   }
+  return folders;
+}
+
+// No mail program takes the files: an empty new message, the pictures selected in their folders,
+// and a message that says how to attach them by hand.
+void HandOverByHand(const std::vector<std::string>& paths, CompanionHost& host) {
+  const bool opened = host.desktop.OpenNewMessage();
+  const std::vector<Folder> folders = FoldersOf(paths);
+  bool shown = true;
+  for (const Folder& folder : folders) {
+    shown = host.desktop.ShowSelected(folder.path, folder.files) && shown;
+  }
+  if (shown) {
+    host.notice.Show(std::string(opened ? kDragIntoOpenMessage : kDragIntoYourMail));
+    return;
+  }
+  std::string text(kPicturesAreIn);
+  for (const Folder& folder : folders) text += "\n" + Utf8(folder.path);
+  host.notice.Show(text);
+}
+
+bool IsCompanionStatus(unsigned long status) { return status <= kMailFailed; }
+
+// Hands the mail to the other companion; its status when it ended as a companion does (it then
+// told the user whatever there was to tell), nothing when it is missing or crashed.
+std::optional<int> HandToOther(std::string_view parameters, CompanionHost& host) {
+  const std::optional<unsigned long> status = host.other.Run(parameters);
+  if (status && IsCompanionStatus(*status)) return static_cast<int>(*status);
+  return std::nullopt;
 }
 
 }  // namespace
 
-int RunCompanion(std::string_view commandLine, const std::string& mapiLibrary, Notice& notice) {
-  const std::vector<std::string> paths = SplitAttachmentString(CommandTail(commandLine));
+int RunCompanion(std::string_view commandLine, CompanionHost& host) {
+  const std::string_view parameters = CommandTail(commandLine);
+  const std::vector<std::string> paths = SplitAttachmentString(parameters);
   if (paths.empty()) {
-    notice.Show("添付するファイルがありません");
+    host.notice.Show("添付するファイルがありません");
     return kNothingToAttach;
   }
-  const MailResult result = SendWithMapi(paths, mapiLibrary);
+  // A provider of the other bitness cannot be loaded here; the other companion can. Only when it
+  // is missing or crashed is the mail tried here (the system's MAPI may still reach the provider).
+  const std::optional<bool> needsOther = host.other.ProviderNeedsIt();
+  if (needsOther.value_or(false)) {
+    if (const std::optional<int> status = HandToOther(parameters, host)) return *status;
+  }
+  const MailResult result = SendWithMapi(paths, host.mapiLibrary);
+  // MAPI_E_FAILURE is what a call across bitness ends in; when the provider's bitness could not
+  // be told, the other companion gets its chance too.
+  if (!needsOther && result.outcome == MailOutcome::Failed && result.code == MAPI_E_FAILURE) {
+    if (const std::optional<int> status = HandToOther(parameters, host)) return *status;
+  }
   switch (result.outcome) {
     case MailOutcome::Opened:
     case MailOutcome::Cancelled:
       return kMailOpened;
     case MailOutcome::NoMapi:
-      notice.Show(
-          "MAPI に対応したメールソフトが見つかりません。"
-          "既定のメールソフトを設定してから、もう一度お試しください。");
+      HandOverByHand(paths, host);
       return kNoMapi;
     case MailOutcome::Failed:
       break;
   }
-  notice.Show("メールを作成できません: " + Reason(result.code) + " (MAPI エラー " +
-              std::to_string(result.code) + ")");
+  HandOverByHand(paths, host);
   return kMailFailed;
 }
 

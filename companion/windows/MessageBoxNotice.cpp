@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "companion/NoticeText.h"
+
 namespace kobanto::companion {
 namespace {
 
@@ -18,7 +20,7 @@ std::wstring Wide(const std::string& utf8) {
 // The box is shown through the wide-character function, so our Japanese text reads right on a
 // Windows of any language; the paths themselves never appear in it.
 void MessageBoxNotice::Show(const std::string& text) {
-  ::MessageBoxW(nullptr, Wide(text).c_str(), L"Kobanto",
+  ::MessageBoxW(nullptr, Wide(text).c_str(), Wide(std::string(kNoticeCaption)).c_str(),
                 MB_OK | MB_ICONWARNING | MB_SETFOREGROUND | MB_TASKMODAL);
 }
 

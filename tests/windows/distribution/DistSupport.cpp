@@ -137,25 +137,78 @@ void SetStringValue(HKEY key, const char* name, const std::string& value) {
   }
 }
 
-HKEY CreateKey(HKEY parent, const char* name) {
+HKEY CreateKey(HKEY parent, const char* name, REGSAM view = 0) {
   HKEY key = nullptr;
-  if (::RegCreateKeyExA(parent, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS) {
+  if (::RegCreateKeyExA(parent, name, 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
     throw std::runtime_error("cannot create the registry key " + std::string(name));
   }
   return key;
 }
 
+// The registry views of 64-bit and of 32-bit programs, so that a companion and a mail provider of
+// either bitness find the same settings; on a 32-bit system both are the one registry.
+constexpr REGSAM kBothViews[] = {KEY_WOW64_64KEY, KEY_WOW64_32KEY};
+
+}  // namespace
+
+namespace {
+
+void RegisterMailClient(const std::string& dllPath) {
+  for (const REGSAM view : kBothViews) {
+    HKEY mail = CreateKey(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail", view);
+    HKEY client =
+        CreateKey(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail\\Kobanto Test Recorder", view);
+    SetStringValue(mail, nullptr, "Kobanto Test Recorder");
+    SetStringValue(client, "DLLPath", dllPath);
+    ::RegCloseKey(client);
+    ::RegCloseKey(mail);
+  }
+}
+
 }  // namespace
 
 void RegisterRecordingMailClient() {
-  const char client[] = "Kobanto Test Recorder";
-  HKEY mail = CreateKey(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail");
-  HKEY clientKey = CreateKey(mail, client);
-  SetStringValue(mail, nullptr, client);
-  SetStringValue(clientKey, "DLLPath", TestProgramFolder() + "kobanto_mapi_recorder.dll");
-  ::RegCloseKey(clientKey);
-  ::RegCloseKey(mail);
+  RegisterMailClient(TestProgramFolder() + "kobanto_mapi_recorder.dll");
+}
+
+DefaultMailProvider::DefaultMailProvider(const std::string& dllPath) {
+  RegisterMailClient(dllPath);
+}
+
+DefaultMailProvider::~DefaultMailProvider() { RegisterRecordingMailClient(); }
+
+void RegisterMailtoHandler(const std::string& program) {
+  for (const REGSAM view : kBothViews) {
+    HKEY command =
+        CreateKey(HKEY_LOCAL_MACHINE, "Software\\Classes\\mailto\\shell\\open\\command", view);
+    SetStringValue(command, nullptr, "\"" + program + "\" \"%1\"");
+    ::RegCloseKey(command);
+  }
+}
+
+std::vector<RecordedCommand> ReadCommandRecord(const std::string& path) {
+  std::vector<RecordedCommand> runs;
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) return runs;
+  // A last line without its line end is still being written.
+  std::istringstream in(bytes->substr(0, bytes->rfind('\n') + 1));
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) throw std::runtime_error("unreadable command record " + path);
+    runs.push_back({line.substr(0, tab), line.substr(tab + 1)});
+  }
+  return runs;
+}
+
+std::vector<RecordedCommand> AwaitCommandRecord(const std::string& path, std::size_t count,
+                                                DWORD timeoutMs) {
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    std::vector<RecordedCommand> runs = ReadCommandRecord(path);
+    if (runs.size() >= count || ::GetTickCount() - start > timeoutMs) return runs;
+    ::Sleep(100);
+  }
 }
 
 Started::~Started() {

@@ -59,6 +59,32 @@ std::optional<MapiRecord> AwaitMapiRecord(const std::string& path, DWORD timeout
 // names the client, and the client's key its DLLPath. Every run of the companion in this prefix
 // then reaches the recorder, never a real mail program.
 void RegisterRecordingMailClient();
+// Makes the default mail client's provider the DLL at dllPath instead, until it ends (the
+// recording provider again then). Tests that change the default client hold the ctest resource
+// lock "kobanto_mail_client", as do all tests that mail through the recorder.
+class DefaultMailProvider {
+ public:
+  explicit DefaultMailProvider(const std::string& dllPath);
+  ~DefaultMailProvider();
+  DefaultMailProvider(const DefaultMailProvider&) = delete;
+  DefaultMailProvider& operator=(const DefaultMailProvider&) = delete;
+};
+
+// Makes program the handler of the mailto: protocol in the prefix, as the shell finds it
+// (HKLM\Software\Classes\mailto, which Wine reads), started with the link as its one argument.
+void RegisterMailtoHandler(const std::string& program);
+
+// What the stand-in program (CommandRecorder.cpp) recorded, one entry per run: its file name and
+// its parameters as given; empty when it did not run.
+struct RecordedCommand {
+  std::string program;
+  std::string parameters;
+  bool operator==(const RecordedCommand&) const = default;
+};
+std::vector<RecordedCommand> ReadCommandRecord(const std::string& path);
+// The record once it holds count runs; what it holds after timeoutMs otherwise.
+std::vector<RecordedCommand> AwaitCommandRecord(const std::string& path, std::size_t count,
+                                                DWORD timeoutMs = 30000);
 
 // A started program; the handle is closed with it, and a program still running then is ended.
 class Started {

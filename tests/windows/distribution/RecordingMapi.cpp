@@ -47,8 +47,10 @@ void Record(const MapiMessage& message, FLAGS flags) {
 
 }  // namespace
 
-extern "C" ULONG WINAPI MAPISendMail(LHANDLE, ULONG_PTR, lpMapiMessage message, FLAGS flags,
-                                     ULONG) {
+// Simple MAPI exports its functions under their plain names, which mapi32 looks up; the 32-bit
+// build's "@20" suffix is taken off when linking (CMakeLists.txt).
+extern "C" __declspec(dllexport) ULONG WINAPI
+    MAPISendMail(LHANDLE, ULONG_PTR, lpMapiMessage message, FLAGS flags, ULONG) {
   if (message) Record(*message, flags);
   const std::string result = Variable("KOBANTO_MAPI_RESULT");
   return result.empty() ? 0 : static_cast<ULONG>(std::stoul(result));
