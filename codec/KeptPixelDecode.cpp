@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kobanto::jpeg {
@@ -71,8 +73,79 @@ constexpr ColourTables MakeColourTables() {
 
 constexpr ColourTables kColour = MakeColourTables();
 
-// The library's range limit: a sum outside 0..255 is held at the nearer end.
-inline std::uint8_t Limit(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+// The library's range limit: a sum outside 0..255 is held at the nearer end. Sums lie between
+// -384 and 639 (a sample plus a chroma term of at most 227 either way).
+constexpr int kRangeOffset = 384;
+constexpr std::array<std::uint8_t, 1024> MakeRangeLimit() {
+  std::array<std::uint8_t, 1024> table{};
+  for (int i = 0; i < 1024; ++i) {
+    table[i] = static_cast<std::uint8_t>(std::clamp(i - kRangeOffset, 0, 255));
+  }
+  return table;
+}
+constexpr std::array<std::uint8_t, 1024> kRangeLimit = MakeRangeLimit();
+
+inline std::uint8_t Limit(int v) { return kRangeLimit[v + kRangeOffset]; }
+
+// One pixel from its luma and chroma samples, as the library converts it.
+inline void ToRgb(int luma, int cb, int cr, JSAMPLE* out) {
+  out[0] = Limit(luma + kColour.crToRed[cr]);
+  out[1] = Limit(luma + ((kColour.cbToGreen[cb] + kColour.crToGreen[cr]) >> kScaleBits));
+  out[2] = Limit(luma + kColour.cbToBlue[cb]);
+}
+
+// The same, stored as one 4-byte write whose fourth byte lands on the next pixel: the caller
+// writes pixels from left to right and leaves a spare byte after the row.
+inline void ToRgbWide(int luma, int cb, int cr, JSAMPLE* out) {
+  const std::uint32_t red = Limit(luma + kColour.crToRed[cr]);
+  const std::uint32_t green =
+      Limit(luma + ((kColour.cbToGreen[cb] + kColour.crToGreen[cr]) >> kScaleBits));
+  const std::uint32_t blue = Limit(luma + kColour.cbToBlue[cb]);
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint32_t pixel = red | green << 8 | blue << 16;
+    std::memcpy(out, &pixel, 4);
+  } else {
+    out[0] = static_cast<JSAMPLE>(red), out[1] = static_cast<JSAMPLE>(green);
+    out[2] = static_cast<JSAMPLE>(blue);
+  }
+}
+
+// Where one kept column reads its samples when luma is full size and both chroma planes are
+// sampled alike (every usual sampling): its byte in the row handed over, its luma column, its
+// nearer and further chroma columns and the rounding of its horizontal upsampling.
+struct KeptColumn {
+  std::uint32_t out, luma, near, far;
+  std::int32_t bias;
+};
+
+// One kept row of such a picture: the chroma of each kept column upsampled the way Way does it,
+// from the nearer and further chroma rows (the same row unless Way upsamples down), and converted.
+template <Upsampling Way>
+void ConvertRow(const JSAMPLE* luma, const JSAMPLE* cbNear, const JSAMPLE* cbFar,
+                const JSAMPLE* crNear, const JSAMPLE* crFar, int rowBias,
+                const std::vector<KeptColumn>& columns, JSAMPLE* out) {
+  const KeptColumn* const end = columns.data() + columns.size();
+  for (const KeptColumn* at = columns.data(); at != end; ++at) {
+    // Read before the store below, which the compiler must assume may change anything.
+    const std::size_t near = at->near, far = at->far, lumaColumn = at->luma, offset = at->out;
+    const int bias = at->bias;
+    int cb, cr;
+    if constexpr (Way == Upsampling::kH2V1Fancy) {
+      cb = (cbNear[near] * 3 + cbNear[far] + bias) >> 2;
+      cr = (crNear[near] * 3 + crNear[far] + bias) >> 2;
+    } else if constexpr (Way == Upsampling::kH1V2Fancy) {
+      cb = (cbNear[near] * 3 + cbFar[near] + rowBias) >> 2;
+      cr = (crNear[near] * 3 + crFar[near] + rowBias) >> 2;
+    } else if constexpr (Way == Upsampling::kH2V2Fancy) {
+      cb = ((cbNear[near] * 3 + cbFar[near]) * 3 + cbNear[far] * 3 + cbFar[far] + bias) >> 4;
+      cr = ((crNear[near] * 3 + crFar[near]) * 3 + crNear[far] * 3 + crFar[far] + bias) >> 4;
+    } else {
+      cb = cbNear[near];
+      cr = crNear[near];
+    }
+    ToRgbWide(luma[lumaColumn], cb, cr, out + offset);
+  }
+}
 
 // One component: the rows of two iMCU rows (the one just decoded and the one before it, which
 // the upsampling's context may still need), and where each kept column reads it.
@@ -118,6 +191,23 @@ class Plane {
   // Whether row y can be computed once iMCU rows up to band have been decoded.
   bool Ready(int y, JDIMENSION band) const {
     return std::max(NearRow(y), FarRow(y)) < static_cast<int>((band + 1) * bandRows_);
+  }
+
+  Upsampling Way() const { return sampling_.way; }
+  bool SampledLike(const Plane& other) const {
+    return sampling_.way == other.sampling_.way && sampling_.across == other.sampling_.across &&
+           sampling_.down == other.sampling_.down && width_ == other.width_ &&
+           height_ == other.height_;
+  }
+  const JSAMPLE* NearRowOf(int y) const { return Row(NearRow(y)); }
+  const JSAMPLE* FarRowOf(int y) const { return Row(FarRow(y)); }
+  int NearColumn(std::size_t k) const { return near_[k]; }
+  int FarColumn(std::size_t k) const { return far_[k]; }
+  // The rounding of kept column k in the horizontal fancy ways.
+  int ColumnBias(std::size_t k) const {
+    if (sampling_.way == Upsampling::kH2V1Fancy) return Bias(k, 1, 2);
+    if (sampling_.way == Upsampling::kH2V2Fancy) return Bias(k, 8, 7);
+    return 0;
   }
 
   // The component's value at picture row y in every kept column.
@@ -206,21 +296,53 @@ void DecodeKeptPixels(Decompressor& decompressor, RowSink& sink, const KeptPixel
                    cinfo.max_v_samp_factor, component.downsampled_width, sampling);
     planes.emplace_back(component, sampling, kept.columns);
   }
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(cinfo.output_width) * 3);
+  // One spare byte for the 4-byte store of the row's last pixel.
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(cinfo.output_width) * 3 + 1);
   std::array<std::vector<int>, 3> values;
   const JSAMPROW rowPointer = row.data();
 
-  auto emit = [&](int y) {
-    for (int c = 0; c < 3; ++c) planes[c].Sample(y, values[c]);
-    const std::vector<int>& ys = values[0];
-    const std::vector<int>& cbs = values[1];
-    const std::vector<int>& crs = values[2];
+  // The usual samplings take one loop over the kept columns; others sample each plane apart.
+  const bool usual = planes[0].Way() == Upsampling::kFull && planes[1].SampledLike(planes[2]);
+  std::vector<KeptColumn> columns;
+  if (usual) {
+    columns.reserve(kept.columns.size());
     for (std::size_t k = 0; k < kept.columns.size(); ++k) {
-      const int luma = ys[k], cb = cbs[k], cr = crs[k];
-      JSAMPLE* out = &row[static_cast<std::size_t>(kept.columns[k]) * 3];
-      out[0] = Limit(luma + kColour.crToRed[cr]);
-      out[1] = Limit(luma + ((kColour.cbToGreen[cb] + kColour.crToGreen[cr]) >> kScaleBits));
-      out[2] = Limit(luma + kColour.cbToBlue[cb]);
+      const auto x = static_cast<std::uint32_t>(kept.columns[k]);
+      columns.push_back({x * 3, x, static_cast<std::uint32_t>(planes[1].NearColumn(k)),
+                         static_cast<std::uint32_t>(planes[1].FarColumn(k)),
+                         planes[1].ColumnBias(k)});
+    }
+  }
+
+  auto emit = [&](int y) {
+    if (usual) {
+      const Plane &cb = planes[1], &cr = planes[2];
+      const JSAMPLE* luma = planes[0].NearRowOf(y);
+      const int rowBias = y % 2 == 0 ? 1 : 2;
+      switch (cb.Way()) {
+        case Upsampling::kH2V1Fancy:
+          ConvertRow<Upsampling::kH2V1Fancy>(luma, cb.NearRowOf(y), cb.FarRowOf(y), cr.NearRowOf(y),
+                                             cr.FarRowOf(y), rowBias, columns, row.data());
+          break;
+        case Upsampling::kH1V2Fancy:
+          ConvertRow<Upsampling::kH1V2Fancy>(luma, cb.NearRowOf(y), cb.FarRowOf(y), cr.NearRowOf(y),
+                                             cr.FarRowOf(y), rowBias, columns, row.data());
+          break;
+        case Upsampling::kH2V2Fancy:
+          ConvertRow<Upsampling::kH2V2Fancy>(luma, cb.NearRowOf(y), cb.FarRowOf(y), cr.NearRowOf(y),
+                                             cr.FarRowOf(y), rowBias, columns, row.data());
+          break;
+        default:
+          ConvertRow<Upsampling::kFull>(luma, cb.NearRowOf(y), cb.FarRowOf(y), cr.NearRowOf(y),
+                                        cr.FarRowOf(y), rowBias, columns, row.data());
+          break;
+      }
+    } else {
+      for (int c = 0; c < 3; ++c) planes[c].Sample(y, values[c]);
+      for (std::size_t k = 0; k < kept.columns.size(); ++k) {
+        ToRgb(values[0][k], values[1][k], values[2][k],
+              &row[static_cast<std::size_t>(kept.columns[k]) * 3]);
+      }
     }
     sink.TakeRows(y, &rowPointer, 1);
   };
