@@ -66,7 +66,7 @@ fuzz:
 # `make test`.
 .PHONY: bench
 bench:
-	@scripts/install-deps.sh libjpeg-turbo-progs imagemagick libvips-tools time python3
+	@scripts/install-deps.sh libjpeg-turbo-progs imagemagick libvips-tools time python3 valgrind
 	@python3 bench/run.py
 
 # The Windows build (README.md, "Windows"): Kobanto.exe and SendTo.exe cross-built for 32-bit

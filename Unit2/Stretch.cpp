@@ -412,6 +412,15 @@ NearestRowCopy::NearestRowCopy(Bitmap& destination, const Rect& rect, int source
   if (destination.Format() == PixelFormat::kIndexed8) {
     copier_->matcher = std::make_unique<ColourMatcher>(destination.Palette());
   }
+  // The positions never decrease, so the distinct ones are the changes from one to the next.
+  for (std::size_t offset : copier_->columns) {
+    const auto column = static_cast<int>(offset / 3);
+    if (kept_.columns.empty() || kept_.columns.back() != column) kept_.columns.push_back(column);
+  }
+  for (int y = ys.first; y < ys.last; ++y) {
+    const int row = NearestSource(ys, y, sourceHeight);
+    if (kept_.rows.empty() || kept_.rows.back() != row) kept_.rows.push_back(row);
+  }
 }
 
 NearestRowCopy::~NearestRowCopy() = default;

@@ -41,6 +41,8 @@ class NearestRowCopy : public jpeg::RowSink {
   NearestRowCopy& operator=(const NearestRowCopy&) = delete;
 
   void TakeRows(int first, const std::uint8_t* const* rows, int count) override;
+  // The source rows and columns the copy reads; nullptr when it writes nothing.
+  const jpeg::KeptPixels* Kept() const override { return empty_ ? nullptr : &kept_; }
 
  private:
   struct RowCopier;
@@ -51,6 +53,7 @@ class NearestRowCopy : public jpeg::RowSink {
   long long rowOrigin_ = 0, rowLength_ = 0;
   int nextRow_ = 0, lastRow_ = 0, firstColumn_ = 0;
   std::unique_ptr<RowCopier> copier_;
+  jpeg::KeptPixels kept_;
 };
 
 }  // namespace kobanto

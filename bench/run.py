@@ -162,6 +162,18 @@ def peak_rss_time_v(argv, env):
     sys.exit("bench: /usr/bin/time -v gave no peak memory")
 
 
+def instructions(argv, env=None):
+    """Instructions executed, as valgrind's callgrind counts them: a figure that other load on the
+    machine does not disturb."""
+    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"]
+                       + [str(a) for a in argv], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.PIPE, text=True, check=True)
+    for line in r.stderr.splitlines():
+        if "Collected :" in line:
+            return int(line.split(":")[1])
+    sys.exit("bench: callgrind gave no instruction count")
+
+
 def picture_size(sample, path):
     out = subprocess.run([str(sample), "--info", str(path)], check=True, capture_output=True,
                          text=True).stdout.strip()
@@ -321,16 +333,21 @@ def main():
     log()
     log("Ratios of wall-clock medians, this run (targets in brackets):")
     log(f"  one 24 MP picture, start-up included:  kobanto / djpeg {ratio('k24', 'd24'):.2f} "
-        f"(<= 1.3); vipsthumbnail / kobanto {ratio('v24', 'k24'):.2f}, "
+        f"(<= 1.00); vipsthumbnail / kobanto {ratio('v24', 'k24'):.2f}, "
         f"ImageMagick / kobanto {ratio('c24', 'k24'):.2f} (> 1)")
     log(f"  batch of {BATCH} x 24 MP on {os.cpu_count()} cores: kobanto / djpeg one after another "
-        f"{ratio('kb', 'db'):.2f} (<= 0.6); the same batch on one core {ratio('kp', 'db'):.2f}; "
+        f"{ratio('kb', 'db'):.2f} (<= 0.45); the same batch on one core {ratio('kp', 'db'):.2f}; "
         f"scaling one core / all cores {ratio('kp', 'kb'):.2f}")
     log(f"  batch: vipsthumbnail / kobanto {ratio('vb', 'kb'):.2f}, ImageMagick / kobanto "
         f"{ratio('cb', 'kb'):.2f} (> 1)")
     log("  CPU-time ratios kobanto / djpeg (less disturbed by other load on the machine): "
         + ", ".join(f"{n} {statistics.median(commands[a].cpus) / statistics.median(commands[b].cpus):.2f}"
                     for n, a, b in (("24 MP", "k24", "d24"), (f"batch {BATCH}", "kb", "db"))))
+
+    if shutil.which("valgrind"):
+        k, d = instructions([program, big], env), instructions(["djpeg", "-outfile", "/dev/null", big])
+        log(f"  instructions (callgrind), one 24 MP picture: kobanto {k / 1e9:.2f} G, djpeg "
+            f"{d / 1e9:.2f} G, ratio {k / d:.2f}")
 
     log()
     log("Growth: kobanto's time per picture")

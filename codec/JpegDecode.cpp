@@ -7,6 +7,7 @@
 
 #include "codec/CmykToRgb.h"
 #include "codec/JpegObjects.h"
+#include "codec/KeptPixelDecode.h"
 #include "platform/Profile.h"
 
 namespace kobanto::jpeg {
@@ -162,7 +163,17 @@ std::optional<Bitmap> DecodeIntoSink(std::span<const std::uint8_t> data, DecodeD
     sink = sinkFor(width, height);
   }
   if (sink) {
-    DecodeBands(decompressor, *sink);
+    // Only the pixels the sink keeps are made when the library's planes allow them to be made
+    // exactly, and when the sink leaves some out.
+    const KeptPixels* kept = sink->Kept();
+    if (kept &&
+        (kept->rows.size() < static_cast<std::size_t>(height) ||
+         kept->columns.size() < static_cast<std::size_t>(width)) &&
+        CanDecodeKeptPixels(cinfo)) {
+      DecodeKeptPixels(decompressor, *sink, *kept);
+    } else {
+      DecodeBands(decompressor, *sink);
+    }
     return std::nullopt;
   }
   Bitmap picture = NewPicture(cinfo, quantized);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
@@ -17,12 +18,21 @@ struct ImageSize {
   bool progressive = false;  // whether the library must hold every coefficient while decoding
 };
 
+// The source rows and columns a row sink reads, each in ascending order without repeats.
+struct KeptPixels {
+  std::vector<int> rows;
+  std::vector<int> columns;
+};
+
 // Takes a picture's 24-bit RGB rows as they are decoded, a band at a time, from top to bottom.
 class RowSink {
  public:
   virtual ~RowSink() = default;
   // rows[0] to rows[count - 1] are the picture's rows first to first + count - 1.
   virtual void TakeRows(int first, const std::uint8_t* const* rows, int count) = 0;
+  // The pixels the sink reads, or nullptr when it may read any. With a selection, the decoder may
+  // hand over only the kept rows, and in them only the kept columns need hold the picture's pixels.
+  virtual const KeptPixels* Kept() const { return nullptr; }
 };
 
 // Gives the sink for a picture of width x height that will be decoded into 24-bit rows, or

@@ -9,7 +9,7 @@ build=${1:-build-fuzz}
 shift || true
 seconds=${FUZZ_SECONDS:-60}
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_settings fuzz_jpeg fuzz_command_line fuzz_attachments)
+((${#targets[@]})) || targets=(fuzz_settings fuzz_jpeg fuzz_kept_pixels fuzz_command_line fuzz_attachments)
 
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}"

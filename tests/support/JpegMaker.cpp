@@ -84,6 +84,12 @@ std::vector<std::uint8_t> MakeJpeg(const JpegRecipe& recipe) {
     if (recipe.ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
     if (recipe.cmyk && !recipe.adobeMarker) cinfo.write_Adobe_marker = FALSE;
     jpeg_set_quality(&cinfo, recipe.quality, TRUE);
+    for (std::size_t c = 0; c < recipe.sampling.size() && c < std::size_t(cinfo.num_components);
+         ++c) {
+      cinfo.comp_info[c].h_samp_factor = recipe.sampling[c].first;
+      cinfo.comp_info[c].v_samp_factor = recipe.sampling[c].second;
+    }
+    cinfo.restart_interval = static_cast<unsigned int>(recipe.restartInterval);
     if (recipe.progressive) jpeg_simple_progression(&cinfo);
     if (recipe.arithmetic) cinfo.arith_code = TRUE;
     jpeg_start_compress(&cinfo, TRUE);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -31,6 +32,11 @@ struct JpegRecipe {
   // When not 0: that many components of no known colour space (2; the library writes no more
   // than 4), every sample the pixel's red.
   int unknownComponents = 0;
+  // When not empty: each component's horizontal and vertical sampling factors, in component order
+  // (for example {{2, 1}, {1, 1}, {1, 1}} for 4:2:2); else the library's default (4:2:0).
+  std::vector<std::pair<int, int>> sampling;
+  // When not 0: a restart marker after every that many MCUs.
+  int restartInterval = 0;
 };
 
 std::vector<std::uint8_t> MakeJpeg(const JpegRecipe& recipe);

@@ -1,0 +1,370 @@
+#include "codec/KeptPixelDecode.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace kobanto::jpeg {
+namespace {
+
+// How the library brings a component plane to the picture's size with fancy upsampling at full
+// scale: each way below reproduces one of its upsamplers sample for sample.
+enum class Upsampling {
+  kFull,       // the plane is the picture's size
+  kH2V1Fancy,  // half width: 3/4 of the nearer sample and 1/4 of the further one, across
+  kH1V2Fancy,  // half height: the same, down
+  kH2V2Fancy,  // half width and height: both, 9/16, 3/16, 3/16, 1/16
+  kReplicate,  // other whole factors, and half width with 2 or fewer samples a row: repeated
+};
+
+struct Sampling {
+  Upsampling way = Upsampling::kFull;
+  int across = 1, down = 1;  // the repetition of kReplicate
+};
+
+// The library's choice for a component sampled h x v of a picture sampled hMax x vMax at most
+// (its upsampler's, with fancy upsampling on); false when the factors are not whole.
+bool ChooseSampling(int h, int v, int hMax, int vMax, JDIMENSION width, Sampling& sampling) {
+  if (h == hMax && v == vMax) {
+    sampling = {Upsampling::kFull, 1, 1};
+  } else if (2 * h == hMax && v == vMax) {
+    sampling =
+        width > 2 ? Sampling{Upsampling::kH2V1Fancy, 2, 1} : Sampling{Upsampling::kReplicate, 2, 1};
+  } else if (h == hMax && 2 * v == vMax) {
+    sampling = {Upsampling::kH1V2Fancy, 1, 2};
+  } else if (2 * h == hMax && 2 * v == vMax) {
+    sampling =
+        width > 2 ? Sampling{Upsampling::kH2V2Fancy, 2, 2} : Sampling{Upsampling::kReplicate, 2, 2};
+  } else if (hMax % h == 0 && vMax % v == 0) {
+    sampling = {Upsampling::kReplicate, hMax / h, vMax / v};
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The library's YCbCr-to-RGB tables: 16 fractional bits, rounded as it rounds them.
+constexpr int kScaleBits = 16;
+constexpr std::int32_t kOneHalf = std::int32_t{1} << (kScaleBits - 1);
+constexpr std::int32_t Fix(double x) {
+  return static_cast<std::int32_t>(x * (std::int32_t{1} << kScaleBits) + 0.5);
+}
+
+struct ColourTables {
+  std::array<int, 256> crToRed{}, cbToBlue{};
+  std::array<std::int32_t, 256> crToGreen{}, cbToGreen{};
+};
+
+constexpr ColourTables MakeColourTables() {
+  ColourTables t;
+  for (int i = 0; i < 256; ++i) {
+    const std::int32_t x = i - 128;
+    t.crToRed[i] = (Fix(1.40200) * x + kOneHalf) >> kScaleBits;
+    t.cbToBlue[i] = (Fix(1.77200) * x + kOneHalf) >> kScaleBits;
+    t.crToGreen[i] = -Fix(0.71414) * x;
+    t.cbToGreen[i] = -Fix(0.34414) * x + kOneHalf;
+  }
+  return t;
+}
+
+constexpr ColourTables kColour = MakeColourTables();
+
+// The library's range limit: a sum outside 0..255 is held at the nearer end. Sums lie between
+// -384 and 639 (a sample plus a chroma term of at most 227 either way).
+constexpr int kRangeOffset = 384;
+constexpr std::array<std::uint8_t, 1024> MakeRangeLimit() {
+  std::array<std::uint8_t, 1024> table{};
+  for (int i = 0; i < 1024; ++i) {
+    table[i] = static_cast<std::uint8_t>(std::clamp(i - kRangeOffset, 0, 255));
+  }
+  return table;
+}
+constexpr std::array<std::uint8_t, 1024> kRangeLimit = MakeRangeLimit();
+
+inline std::uint8_t Limit(int v) { return kRangeLimit[v + kRangeOffset]; }
+
+// One pixel from its luma and chroma samples, as the library converts it.
+inline void ToRgb(int luma, int cb, int cr, JSAMPLE* out) {
+  out[0] = Limit(luma + kColour.crToRed[cr]);
+  out[1] = Limit(luma + ((kColour.cbToGreen[cb] + kColour.crToGreen[cr]) >> kScaleBits));
+  out[2] = Limit(luma + kColour.cbToBlue[cb]);
+}
+
+// The same, stored as one 4-byte write whose fourth byte lands on the next pixel: the caller
+// writes pixels from left to right and leaves a spare byte after the row.
+inline void ToRgbWide(int luma, int cb, int cr, JSAMPLE* out) {
+  const std::uint32_t red = Limit(luma + kColour.crToRed[cr]);
+  const std::uint32_t green =
+      Limit(luma + ((kColour.cbToGreen[cb] + kColour.crToGreen[cr]) >> kScaleBits));
+  const std::uint32_t blue = Limit(luma + kColour.cbToBlue[cb]);
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint32_t pixel = red | green << 8 | blue << 16;
+    std::memcpy(out, &pixel, 4);
+  } else {
+    out[0] = static_cast<JSAMPLE>(red), out[1] = static_cast<JSAMPLE>(green);
+    out[2] = static_cast<JSAMPLE>(blue);
+  }
+}
+
+// Where one kept column reads its samples when luma is full size and both chroma planes are
+// sampled alike (every usual sampling): its byte in the row handed over, its luma column, its
+// nearer and further chroma columns and the rounding of its horizontal upsampling.
+struct KeptColumn {
+  std::uint32_t out, luma, near, far;
+  std::int32_t bias;
+};
+
+// One kept row of such a picture: the chroma of each kept column upsampled the way Way does it,
+// from the nearer and further chroma rows (the same row unless Way upsamples down), and converted.
+template <Upsampling Way>
+void ConvertRow(const JSAMPLE* luma, const JSAMPLE* cbNear, const JSAMPLE* cbFar,
+                const JSAMPLE* crNear, const JSAMPLE* crFar, int rowBias,
+                const std::vector<KeptColumn>& columns, JSAMPLE* out) {
+  const KeptColumn* const end = columns.data() + columns.size();
+  for (const KeptColumn* at = columns.data(); at != end; ++at) {
+    // Read before the store below, which the compiler must assume may change anything.
+    const std::size_t near = at->near, far = at->far, lumaColumn = at->luma, offset = at->out;
+    const int bias = at->bias;
+    int cb, cr;
+    if constexpr (Way == Upsampling::kH2V1Fancy) {
+      cb = (cbNear[near] * 3 + cbNear[far] + bias) >> 2;
+      cr = (crNear[near] * 3 + crNear[far] + bias) >> 2;
+    } else if constexpr (Way == Upsampling::kH1V2Fancy) {
+      cb = (cbNear[near] * 3 + cbFar[near] + rowBias) >> 2;
+      cr = (crNear[near] * 3 + crFar[near] + rowBias) >> 2;
+    } else if constexpr (Way == Upsampling::kH2V2Fancy) {
+      cb = ((cbNear[near] * 3 + cbFar[near]) * 3 + cbNear[far] * 3 + cbFar[far] + bias) >> 4;
+      cr = ((crNear[near] * 3 + crFar[near]) * 3 + crNear[far] * 3 + crFar[far] + bias) >> 4;
+    } else {
+      cb = cbNear[near];
+      cr = crNear[near];
+    }
+    ToRgbWide(luma[lumaColumn], cb, cr, out + offset);
+  }
+}
+
+// One component: the rows of two iMCU rows (the one just decoded and the one before it, which
+// the upsampling's context may still need), and where each kept column reads it.
+class Plane {
+ public:
+  Plane(const jpeg_component_info& component, Sampling sampling, const std::vector<int>& columns)
+      : sampling_(sampling),
+        width_(static_cast<int>(component.downsampled_width)),
+        height_(static_cast<int>(component.downsampled_height)),
+        bandRows_(component.v_samp_factor * DCTSIZE),
+        stride_(static_cast<std::size_t>(component.width_in_blocks) * DCTSIZE),
+        ring_(stride_ * 2 * static_cast<std::size_t>(bandRows_)) {
+    for (int half = 0; half < 2; ++half) {
+      for (int i = 0; i < bandRows_; ++i) {
+        rows_[half].push_back(Row(half * bandRows_ + i));
+      }
+    }
+    near_.reserve(columns.size());
+    far_.reserve(columns.size());
+    odd_.reserve(columns.size());
+    for (int x : columns) {
+      const int c = x / sampling_.across;
+      near_.push_back(c);
+      // The horizontal neighbour of the fancy ways: left for an even column, right for an odd
+      // one, the edge sample itself at the plane's edges.
+      far_.push_back(x % 2 == 0 ? std::max(c - 1, 0) : std::min(c + 1, width_ - 1));
+      odd_.push_back(static_cast<std::uint8_t>(x % 2));
+    }
+  }
+
+  // The row pointers the library fills with iMCU row number band.
+  JSAMPARRAY BandRows(JDIMENSION band) { return rows_[band % 2].data(); }
+
+  // The plane rows that picture row y reads: the nearer one and the vertical neighbour of the
+  // fancy ways, which is above for an even row, below for an odd one, the edge row at the plane's
+  // top and bottom.
+  int NearRow(int y) const { return y / sampling_.down; }
+  int FarRow(int y) const {
+    const int r = NearRow(y);
+    if (!Vertical()) return r;
+    return y % 2 == 0 ? std::max(r - 1, 0) : std::min(r + 1, height_ - 1);
+  }
+  // Whether row y can be computed once iMCU rows up to band have been decoded.
+  bool Ready(int y, JDIMENSION band) const {
+    return std::max(NearRow(y), FarRow(y)) < static_cast<int>((band + 1) * bandRows_);
+  }
+
+  Upsampling Way() const { return sampling_.way; }
+  bool SampledLike(const Plane& other) const {
+    return sampling_.way == other.sampling_.way && sampling_.across == other.sampling_.across &&
+           sampling_.down == other.sampling_.down && width_ == other.width_ &&
+           height_ == other.height_;
+  }
+  const JSAMPLE* NearRowOf(int y) const { return Row(NearRow(y)); }
+  const JSAMPLE* FarRowOf(int y) const { return Row(FarRow(y)); }
+  int NearColumn(std::size_t k) const { return near_[k]; }
+  int FarColumn(std::size_t k) const { return far_[k]; }
+  // The rounding of kept column k in the horizontal fancy ways.
+  int ColumnBias(std::size_t k) const {
+    if (sampling_.way == Upsampling::kH2V1Fancy) return Bias(k, 1, 2);
+    if (sampling_.way == Upsampling::kH2V2Fancy) return Bias(k, 8, 7);
+    return 0;
+  }
+
+  // The component's value at picture row y in every kept column.
+  void Sample(int y, std::vector<int>& out) const {
+    const JSAMPLE* near = Row(NearRow(y));
+    const JSAMPLE* far = Row(FarRow(y));
+    const std::size_t n = near_.size();
+    out.resize(n);
+    switch (sampling_.way) {
+      case Upsampling::kFull:
+      case Upsampling::kReplicate:
+        for (std::size_t k = 0; k < n; ++k) out[k] = near[near_[k]];
+        break;
+      case Upsampling::kH2V1Fancy:
+        for (std::size_t k = 0; k < n; ++k) {
+          out[k] = (near[near_[k]] * 3 + near[far_[k]] + Bias(k, 1, 2)) >> 2;
+        }
+        break;
+      case Upsampling::kH1V2Fancy: {
+        const int bias = y % 2 == 0 ? 1 : 2;
+        for (std::size_t k = 0; k < n; ++k)
+          out[k] = (near[near_[k]] * 3 + far[near_[k]] + bias) >> 2;
+        break;
+      }
+      case Upsampling::kH2V2Fancy:
+        for (std::size_t k = 0; k < n; ++k) {
+          const int nearSum = near[near_[k]] * 3 + far[near_[k]];
+          const int farSum = near[far_[k]] * 3 + far[far_[k]];
+          out[k] = (nearSum * 3 + farSum + Bias(k, 8, 7)) >> 4;
+        }
+        break;
+    }
+  }
+
+ private:
+  bool Vertical() const {
+    return sampling_.way == Upsampling::kH1V2Fancy || sampling_.way == Upsampling::kH2V2Fancy;
+  }
+  JSAMPROW Row(int r) const {
+    return const_cast<JSAMPLE*>(&ring_[static_cast<std::size_t>(r % (2 * bandRows_)) * stride_]);
+  }
+  // The rounding of kept column k, which differs between even and odd picture columns.
+  int Bias(std::size_t k, int even, int odd) const { return odd_[k] ? odd : even; }
+
+  Sampling sampling_;
+  int width_, height_, bandRows_;
+  std::size_t stride_;
+  std::vector<JSAMPLE> ring_;
+  std::array<std::vector<JSAMPROW>, 2> rows_;
+  std::vector<int> near_, far_;
+  std::vector<std::uint8_t> odd_;
+};
+
+}  // namespace
+
+bool CanDecodeKeptPixels(const jpeg_decompress_struct& cinfo) {
+  if (cinfo.num_components != 3 || cinfo.jpeg_color_space != JCS_YCbCr ||
+      cinfo.out_color_space != JCS_RGB || cinfo.quantize_colors || cinfo.progressive_mode ||
+      cinfo.arith_code || cinfo.scale_num != cinfo.scale_denom || !cinfo.do_fancy_upsampling ||
+      cinfo.min_DCT_scaled_size != DCTSIZE || cinfo.raw_data_out) {
+    return false;
+  }
+  for (int c = 0; c < 3; ++c) {
+    const jpeg_component_info& component = cinfo.comp_info[c];
+    Sampling sampling;
+    if (component.DCT_scaled_size != DCTSIZE ||
+        !ChooseSampling(component.h_samp_factor, component.v_samp_factor, cinfo.max_h_samp_factor,
+                        cinfo.max_v_samp_factor, component.downsampled_width, sampling)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void DecodeKeptPixels(Decompressor& decompressor, RowSink& sink, const KeptPixels& kept) {
+  jpeg_decompress_struct& cinfo = decompressor.Get();
+  cinfo.raw_data_out = TRUE;
+  decompressor.Call([&] { jpeg_start_decompress(&cinfo); });
+
+  std::vector<Plane> planes;
+  planes.reserve(3);
+  for (int c = 0; c < 3; ++c) {
+    const jpeg_component_info& component = cinfo.comp_info[c];
+    Sampling sampling;
+    ChooseSampling(component.h_samp_factor, component.v_samp_factor, cinfo.max_h_samp_factor,
+                   cinfo.max_v_samp_factor, component.downsampled_width, sampling);
+    planes.emplace_back(component, sampling, kept.columns);
+  }
+  // One spare byte for the 4-byte store of the row's last pixel.
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(cinfo.output_width) * 3 + 1);
+  std::array<std::vector<int>, 3> values;
+  const JSAMPROW rowPointer = row.data();
+
+  // The usual samplings take one loop over the kept columns; others sample each plane apart.
+  const bool usual = planes[0].Way() == Upsampling::kFull && planes[1].SampledLike(planes[2]);
+  std::vector<KeptColumn> columns;
+  if (usual) {
+    columns.reserve(kept.columns.size());
+    for (std::size_t k = 0; k < kept.columns.size(); ++k) {
+      const auto x = static_cast<std::uint32_t>(kept.columns[k]);
+      columns.push_back({x * 3, x, static_cast<std::uint32_t>(planes[1].NearColumn(k)),
+                         static_cast<std::uint32_t>(planes[1].FarColumn(k)),
+                         planes[1].ColumnBias(k)});
+    }
+  }
+
+  auto emit = [&](int y) {
+    if (usual) {
+      const Plane &cb = planes[1], &cr = planes[2];
+      const JSAMPLE* luma = planes[0].NearRowOf(y);
+      const int rowBias = y % 2 == 0 ? 1 : 2;
+      switch (cb.Way()) {
+        case Upsampling::kH2V1Fancy:
+          ConvertRow<Upsampling::kH2V1Fancy>(luma, cb.NearRowOf(y), cb.FarRowOf(y), cr.NearRowOf(y),
+                                             cr.FarRowOf(y), rowBias, columns, row.data());
+          break;
+        case Upsampling::kH1V2Fancy:
+          ConvertRow<Upsampling::kH1V2Fancy>(luma, cb.NearRowOf(y), cb.FarRowOf(y), cr.NearRowOf(y),
+                                             cr.FarRowOf(y), rowBias, columns, row.data());
+          break;
+        case Upsampling::kH2V2Fancy:
+          ConvertRow<Upsampling::kH2V2Fancy>(luma, cb.NearRowOf(y), cb.FarRowOf(y), cr.NearRowOf(y),
+                                             cr.FarRowOf(y), rowBias, columns, row.data());
+          break;
+        default:
+          ConvertRow<Upsampling::kFull>(luma, cb.NearRowOf(y), cb.FarRowOf(y), cr.NearRowOf(y),
+                                        cr.FarRowOf(y), rowBias, columns, row.data());
+          break;
+      }
+    } else {
+      for (int c = 0; c < 3; ++c) planes[c].Sample(y, values[c]);
+      for (std::size_t k = 0; k < kept.columns.size(); ++k) {
+        ToRgb(values[0][k], values[1][k], values[2][k],
+              &row[static_cast<std::size_t>(kept.columns[k]) * 3]);
+      }
+    }
+    sink.TakeRows(y, &rowPointer, 1);
+  };
+
+  std::size_t next = 0;
+  const JDIMENSION bandHeight = cinfo.max_v_samp_factor * DCTSIZE;
+  for (JDIMENSION band = 0; cinfo.output_scanline < cinfo.output_height; ++band) {
+    std::array<JSAMPARRAY, 3> data{planes[0].BandRows(band), planes[1].BandRows(band),
+                                   planes[2].BandRows(band)};
+    JDIMENSION got = 0;
+    decompressor.Call([&] { got = jpeg_read_raw_data(&cinfo, data.data(), bandHeight); });
+    if (got == 0) break;  // cannot happen with a memory source; the finish then reports it
+    const bool last = cinfo.output_scanline >= cinfo.output_height;
+    for (; next < kept.rows.size(); ++next) {
+      const int y = kept.rows[next];
+      const bool ready = last || std::all_of(planes.begin(), planes.end(),
+                                             [&](const Plane& p) { return p.Ready(y, band); });
+      if (!ready) break;
+      emit(y);
+    }
+  }
+  decompressor.Call([&] { jpeg_finish_decompress(&cinfo); });
+}
+
+}  // namespace kobanto::jpeg
