@@ -32,7 +32,11 @@ void Application::Guard(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const Exception& e) {
-    report_.Show(e.Message());
+    if (e.Shown()) {
+      report_.ShowExact(e.Message(), *e.Shown());
+    } else {
+      report_.Show(e.Message());
+    }
   } catch (const std::bad_alloc&) {
     report_.Show(HostText(msg::kOutOfMemory));
   } catch (const std::exception& e) {

@@ -24,31 +24,39 @@ ATOM FormWindowBase::RegisterFormClass() {
   return atom;
 }
 
-HFONT MakeProgramFont() {
+ProgramFont::ProgramFont(int dpi) {
   LOGFONTA font{};
-  font.lfHeight = -12;  // a character height of 12 pixels
+  font.lfHeight = -Scaled(12, dpi);  // a character height of 12 pixels at 96 DPI
   font.lfCharSet = SHIFTJIS_CHARSET;
   const std::string face = HostText("ＭＳ Ｐゴシック");
   lstrcpynA(font.lfFaceName, face.c_str(), LF_FACESIZE);
-  return ::CreateFontIndirectA(&font);
+  font_ = ::CreateFontIndirectA(&font);
 }
 
-RECT OuterForClient(int left, int top, int width, int height, DWORD style, DWORD exStyle) {
-  RECT rect{left, top, left + width, top + height};
-  ::AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-  ::OffsetRect(&rect, left - rect.left, top - rect.top);
-  return rect;
+ProgramFont& ProgramFont::operator=(ProgramFont&& other) noexcept {
+  if (this != &other) {
+    if (font_) ::DeleteObject(font_);
+    font_ = other.font_;
+    other.font_ = nullptr;
+  }
+  return *this;
+}
+
+ProgramFont::~ProgramFont() {
+  if (font_) ::DeleteObject(font_);
 }
 
 FormWindowBase::FormWindowBase(TForm& form, const std::string& caption, DWORD style, DWORD exStyle,
-                               RECT outer)
-    : form_(form), font_(MakeProgramFont()) {
+                               Placement placement)
+    : form_(form), style_(style), exStyle_(exStyle), placement_(placement) {
   RegisterFormClass();
+  // Made at the system's DPI, then placed at the DPI of the monitor it is on.
+  const RECT outer = OuterAt(SystemDpi());
   // The window finds this object from its first message on (WM_NCCREATE sets window_).
   ::CreateWindowExA(exStyle, kClassName, caption.c_str(), style, outer.left, outer.top,
                     outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
                     ::GetModuleHandleA(nullptr), this);
-  ::SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  TakeDpi(DpiOf(window_), nullptr);
 }
 
 FormWindowBase::~FormWindowBase() {
@@ -56,7 +64,24 @@ FormWindowBase::~FormWindowBase() {
     ::SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
     ::DestroyWindow(window_);
   }
-  if (font_) ::DeleteObject(font_);
+}
+
+RECT FormWindowBase::OuterAt(int dpi) const {
+  const RECT scaled = ScaledBounds(placement_.bounds, dpi);
+  if (placement_.clientSize) {
+    return OuterForClient(scaled.left, scaled.top, scaled.right, scaled.bottom, style_, exStyle_,
+                          dpi);
+  }
+  return RECT{scaled.left, scaled.top, scaled.left + scaled.right, scaled.top + scaled.bottom};
+}
+
+void FormWindowBase::TakeDpi(int dpi, const RECT* suggested) {
+  dpi_ = dpi;
+  font_ = ProgramFont(dpi);
+  ::SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  const RECT outer = suggested ? *suggested : OuterAt(dpi);
+  ::SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left,
+                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindowBase::ShowWindow() { ::ShowWindow(window_, SW_SHOW); }
@@ -70,6 +95,11 @@ LRESULT FormWindowBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // The close box goes through the form's own close, which hides the window or ends the
     // program; the window itself is destroyed only with this object.
     form_.Close();
+    return 0;
+  }
+  if (message == kDpiChanged) {
+    TakeDpi(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+    LayOutControls();
     return 0;
   }
   return ::DefWindowProcA(window_, message, wParam, lParam);

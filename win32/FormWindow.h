@@ -5,8 +5,26 @@
 #include <string>
 
 #include "platform/Application.h"
+#include "win32/Dpi.h"
 
 namespace kobanto::win32 {
+
+// The program's font, "ＭＳ Ｐゴシック" with the Shift-JIS character set, 12 pixels high at 96
+// DPI and scaled to the given DPI; deleted with the object.
+class ProgramFont {
+ public:
+  explicit ProgramFont(int dpi = kLayoutDpi);
+  ProgramFont(const ProgramFont&) = delete;
+  ProgramFont& operator=(const ProgramFont&) = delete;
+  ProgramFont(ProgramFont&& other) noexcept : font_(other.font_) { other.font_ = nullptr; }
+  ProgramFont& operator=(ProgramFont&& other) noexcept;
+  ~ProgramFont();
+
+  HFONT get() const { return font_; }
+
+ private:
+  HFONT font_ = nullptr;
+};
 
 // The top-level window of one of the program's forms: created hidden with the program's font and
 // the dialog face as background, and its close box routed through the form's own close. The
@@ -22,33 +40,49 @@ class FormWindowBase : public FormWindow {
   bool WindowVisible() const override;
 
   HWND Handle() const { return window_; }
-  // The program's font, "ＭＳ Ｐゴシック" at 12 pixels with the Shift-JIS character set.
-  HFONT Font() const { return font_; }
+  // The program's font, "ＭＳ Ｐゴシック" at 12 pixels (at 96 DPI) with the Shift-JIS character
+  // set, at the window's DPI.
+  HFONT Font() const { return font_.get(); }
+  // The window's DPI (win32/Dpi.h): every layout number is scaled by it / 96.
+  int WindowDpi() const { return dpi_; }
 
  protected:
-  // Creates the window with the given caption (host text) and styles; left, top, width and
-  // height are those of the outer frame.
-  FormWindowBase(TForm& form, const std::string& caption, DWORD style, DWORD exStyle, RECT outer);
+  // Where a window goes, at 96 DPI: left, top, width and height of its outer frame, or of its
+  // client area when clientSize is set (the frame is then added as the system draws it).
+  struct Placement {
+    RECT bounds;  // left, top, width, height
+    bool clientSize;
+  };
+
+  // Creates the window with the given caption (host text) and styles at its placement, scaled to
+  // the DPI of the monitor it appears on.
+  FormWindowBase(TForm& form, const std::string& caption, DWORD style, DWORD exStyle,
+                 Placement placement);
 
   // Messages a window handles itself; the rest goes to DefWindowProc.
   virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Lays the window's controls out anew at WindowDpi(), with Font(): called when the window has
+  // moved to a monitor of another scale. The window itself has been placed already.
+  virtual void LayOutControls() {}
 
   TForm& Form() const { return form_; }
 
  private:
   static ATOM RegisterFormClass();
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The placement's outer rectangle at the given DPI.
+  RECT OuterAt(int dpi) const;
+  // Takes the window's DPI: the font made for it, and the window placed (suggested, at the
+  // system's choice, or else the placement scaled).
+  void TakeDpi(int dpi, const RECT* suggested);
 
   TForm& form_;
-  HFONT font_ = nullptr;
+  DWORD style_, exStyle_;
+  Placement placement_;
+  int dpi_ = kLayoutDpi;
+  ProgramFont font_;
   HWND window_ = nullptr;
 };
-
-// The program's font, "ＭＳ Ｐゴシック" at 12 pixels with the Shift-JIS character set; the caller
-// deletes it.
-HFONT MakeProgramFont();
-
-// The outer rectangle of a window whose client area is width x height at left, top.
-RECT OuterForClient(int left, int top, int width, int height, DWORD style, DWORD exStyle);
 
 }  // namespace kobanto::win32

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Unit2/Progress.h"
+#include "win32/FormWindow.h"
 
 namespace kobanto::win32 {
 
@@ -28,8 +29,10 @@ class ProgressWindow : public ProgressView {
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Places the window, centred on the screen, and its controls at dpi, with the font for it.
+  void LayOut(int dpi);
 
-  HFONT font_ = nullptr;
+  ProgramFont font_;
   HWND window_ = nullptr;
   HWND count_ = nullptr;
   HWND name_ = nullptr;

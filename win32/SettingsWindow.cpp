@@ -6,6 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Text.h"
+#include "platform/windows/AnsiText.h"
 #include "win32/ControlText.h"
 #include "win32/SettingsLayout.h"
 #include "win32/Win32FolderChooser.h"
@@ -18,8 +19,11 @@ namespace {
 constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 
+// Every class the window is built from: with the common controls 6.0 the buttons, edits and
+// labels are theirs too.
 void RegisterControlClasses() {
-  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
+  INITCOMMONCONTROLSEX classes{sizeof classes,
+                               ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
   ::InitCommonControlsEx(&classes);
 }
 
@@ -100,7 +104,7 @@ Control OtherRadio(Control radio) {
 
 SettingsWindow::SettingsWindow(Tsetting& form, const Win32FolderChooser* chooser)
     : FormWindowBase(form, HostText("設定 -Kobanto Ver1.0-"), kStyle, kExStyle,
-                     OuterForClient(229, 108, 362, 217, kStyle, kExStyle)),
+                     Placement{RECT{229, 108, 362, 217}, true}),
       form_(form),
       chooser_(chooser) {
   RegisterControlClasses();
@@ -189,7 +193,10 @@ std::string SettingsWindow::Text(Control control) const {
   HWND handle = ControlHandle(control);
   if (auto text = WindowHostText(handle)) return *text;
   if (control == Control::Edit1) {
-    throw EIniFileException(MessageText(msg::kSaveFolderNotStorable, WindowHostTextLossy(handle)));
+    // The refusal names the folder in its true characters; its host text has "?" in their place.
+    throw EIniFileException(MessageText(msg::kSaveFolderNotStorable, WindowHostTextLossy(handle)),
+                            ShownText(msg::kSaveFolderNotStorable,
+                                      windows::Narrow(WindowTextW(handle), CP_UTF8).value_or("?")));
   }
   return WindowHostTextLossy(handle);
 }

@@ -513,7 +513,7 @@ TEST_F(SettingsWindowTest, AFolderThatRefusesTheFileIsReportedAtStartAndOnOk) {
 }
 
 // A folder that code page 932 cannot hold (here typed in; the folder dialog gives such names
-// too) is refused on OK: nothing is written and the window stays.
+// too) is refused on OK, named in its true characters: nothing is written and the window stays.
 TEST_F(SettingsWindowTest, AFolderTheCodePageCannotHoldIsRefusedOnOk) {
   WriteText(Ini(), File("1", "0", "30", "480", "360", "55", "C:\\", "0"));
   const std::string before = Stored();
@@ -521,7 +521,7 @@ TEST_F(SettingsWindowTest, AFolderTheCodePageCannotHoldIsRefusedOnOk) {
   p.SetText(Control::Edit1, L"C:\\M\u00fcller");
   p.PostClick(Control::ok);
   const MessageBoxSeen seen = ReadAndConfirmMessageBox(p);
-  EXPECT_EQ(seen.text, L"保存先フォルダ C:\\M?ller は設定ファイルに保存できません.");
+  EXPECT_EQ(seen.text, L"保存先フォルダ C:\\M\u00fcller は設定ファイルに保存できません.");
   EXPECT_TRUE(p.Running());
   EXPECT_EQ(p.Text(Control::Edit1), L"C:\\M\u00fcller");
   EXPECT_EQ(Stored(), before);
