@@ -8,6 +8,7 @@
 #include "platform/Text.h"
 #include "platform/windows/AnsiText.h"
 #include "win32/ControlText.h"
+#include "win32/Dpi.h"
 #include "win32/SettingsLayout.h"
 #include "win32/Win32FolderChooser.h"
 
@@ -27,14 +28,15 @@ void RegisterControlClasses() {
   ::InitCommonControlsEx(&classes);
 }
 
-// The control's place in the window's client area, as left, top, width, height.
-RECT PlaceOf(const ControlLayout& layout) {
+// The control's place in the window's client area at the window's DPI, as left, top, width,
+// height.
+RECT PlaceOf(const ControlLayout& layout, int dpi) {
   RECT place = layout.bounds;
   if (layout.inGroup) {
     place.left += kGroupOrigin.x;
     place.top += kGroupOrigin.y;
   }
-  return place;
+  return ScaledBounds(place, dpi);
 }
 
 struct ClassAndStyle {
@@ -122,17 +124,18 @@ SettingsWindow::~SettingsWindow() = default;
 void SettingsWindow::CreateControls() {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
   for (const ControlLayout& layout : SettingsLayout()) {
-    const RECT place = PlaceOf(layout);
+    const RECT place = PlaceOf(layout, WindowDpi());
     const int id = ControlId(layout.control);
     HWND handle = nullptr;
     if (layout.kind == ControlKind::kSpinEdit) {
-      auto spin = std::make_unique<SpinEdit>(Handle(), id, place, RangeOf(layout.control), Font());
+      auto spin = std::make_unique<SpinEdit>(Handle(), id, place, RangeOf(layout.control), Font(),
+                                             WindowDpi());
       spin->SetText(std::string(layout.caption));
       handle = spin->Edit();
       (layout.control == Control::SpinEditWidth ? width_ : height_) = std::move(spin);
     } else if (layout.kind == ControlKind::kTrackBar) {
       const int position = layout.control == Control::TrackBar1 ? 30 : 55;
-      auto bar = std::make_unique<TrackBar>(Handle(), id, place, position, Font());
+      auto bar = std::make_unique<TrackBar>(Handle(), id, place, position, Font(), WindowDpi());
       handle = bar->Handle();
       (layout.control == Control::TrackBar1 ? percent_ : quality_) = std::move(bar);
     } else {
@@ -220,6 +223,24 @@ void SettingsWindow::SetEnabled(Control control, bool enabled) {
   if (control == Control::SpinEditWidth) return width_->SetEnabled(enabled);
   if (control == Control::SpinEditHeight) return height_->SetEnabled(enabled);
   ::EnableWindow(ControlHandle(control), enabled);
+}
+
+void SettingsWindow::LayOutControls() {
+  for (const ControlLayout& layout : SettingsLayout()) {
+    const RECT place = PlaceOf(layout, WindowDpi());
+    if (layout.kind == ControlKind::kSpinEdit) {
+      (layout.control == Control::SpinEditWidth ? width_ : height_)
+          ->Place(place, Font(), WindowDpi());
+    } else if (layout.kind == ControlKind::kTrackBar) {
+      (layout.control == Control::TrackBar1 ? percent_ : quality_)
+          ->Place(place, Font(), WindowDpi());
+    } else {
+      HWND handle = ControlHandle(layout.control);
+      ::MoveWindow(handle, place.left, place.top, place.right, place.bottom, TRUE);
+      ::SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
+    }
+  }
+  SizeLabelsToText();
 }
 
 void SettingsWindow::SizeLabelsToText() {

@@ -53,6 +53,8 @@ class SettingsWindow : public FormWindowBase, public TsettingView {
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Every control at its place at the window's new DPI, with the font for it.
+  void LayOutControls() override;
 
  private:
   void CreateControls();

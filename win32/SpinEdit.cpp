@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "win32/ControlText.h"
+#include "win32/Dpi.h"
 
 namespace kobanto::win32 {
 namespace {
@@ -28,31 +29,37 @@ void Unsubclass(HWND window, WNDPROC original) {
 
 }  // namespace
 
-SpinEdit::SpinEdit(HWND parent, int id, RECT bounds, SpinRange range, HFONT font) : range_(range) {
+SpinEdit::SpinEdit(HWND parent, int id, RECT bounds, SpinRange range, HFONT font, int dpi)
+    : range_(range) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
   edit_ = ::CreateWindowExW(
       WS_EX_CLIENTEDGE, L"EDIT", L"",
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL | WS_CLIPCHILDREN, bounds.left,
       bounds.top, bounds.right, bounds.bottom, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-  ::SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   ::SendMessageW(edit_, EM_LIMITTEXT, kSpinEditMaxChars, 0);
-  // The up-down sits inside the box's frame at its right end, as narrow as its arrows allow, and
-  // the text stops short of it: so four digits stay readable in the laid-out width.
-  RECT client{};
-  ::GetClientRect(edit_, &client);
-  upDown_ = ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE,
-                              client.right - kUpDownWidth, 0, kUpDownWidth, client.bottom, edit_,
+  upDown_ = ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, edit_,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + 1000)), instance,
                               nullptr);
-  // The control takes a width of its own when it is created; it gets the box's again.
-  ::SetWindowPos(upDown_, nullptr, client.right - kUpDownWidth, 0, kUpDownWidth, client.bottom,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
   ::SendMessageW(upDown_, UDM_SETRANGE32, 0, 100);
   ::SendMessageW(upDown_, UDM_SETPOS32, 0, 50);
-  ::SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, kUpDownWidth));
+  Place(bounds, font, dpi);
   editProcedure_ = Subclass(edit_, &SpinEdit::EditProcedure, this);
   upDownProcedure_ = Subclass(upDown_, &SpinEdit::UpDownProcedure, this);
+}
+
+void SpinEdit::Place(RECT bounds, HFONT font, int dpi) {
+  ::MoveWindow(edit_, bounds.left, bounds.top, bounds.right, bounds.bottom, TRUE);
+  ::SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  // The up-down sits inside the box's frame at its right end, as narrow as its arrows allow, and
+  // the text stops short of it: so four digits stay readable in the laid-out width. (The control
+  // takes a width of its own when it is created; it gets the box's here.)
+  const int width = Scaled(kUpDownWidth, dpi);
+  RECT client{};
+  ::GetClientRect(edit_, &client);
+  ::SetWindowPos(upDown_, nullptr, client.right - width, 0, width, client.bottom,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, width));
 }
 
 SpinEdit::~SpinEdit() {

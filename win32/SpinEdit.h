@@ -16,13 +16,16 @@ namespace kobanto::win32 {
 // range.
 class SpinEdit {
  public:
-  SpinEdit(HWND parent, int id, RECT bounds, SpinRange range, HFONT font);
+  // bounds (left, top, width, height) and font are at the window's DPI, dpi.
+  SpinEdit(HWND parent, int id, RECT bounds, SpinRange range, HFONT font, int dpi);
   SpinEdit(const SpinEdit&) = delete;
   SpinEdit& operator=(const SpinEdit&) = delete;
   ~SpinEdit();
 
   HWND Edit() const { return edit_; }
   HWND UpDown() const { return upDown_; }
+  // Places the box anew (the window moved to a monitor of another scale): bounds and font at dpi.
+  void Place(RECT bounds, HFONT font, int dpi);
 
   std::string Text() const;
   // Sets the text as it stands, as typing it would.

@@ -1,0 +1,234 @@
+// The windows at the display scale of the run (at-dpi.sh sets Wine's LogPixels and names it in
+// KOBANTO_EXPECTED_DPI): the real Kobanto.exe's settings and completion windows, and the progress
+// window in this process, which carries the programs' manifest and so sees the scale as they do.
+// At 96 DPI every number is exactly the layout's; at another scale every control's rectangle is
+// the layout's scaled within one pixel, every caption fits its control, and no two controls
+// overlap.
+#include <gtest/gtest.h>
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Unit2/Progress.h"
+#include "platform/Text.h"
+#include "tests/support/TempDir.h"
+#include "tests/windows/settings_window/WindowDriver.h"
+#include "win32/ProgressWindow.h"
+
+namespace kobanto::test {
+namespace {
+
+int ExpectedDpi() {
+  const char* dpi = std::getenv("KOBANTO_EXPECTED_DPI");
+  return dpi && *dpi ? std::atoi(dpi) : 96;
+}
+
+int Scaled(int value) { return ::MulDiv(value, ExpectedDpi(), 96); }
+// Exact at 96 DPI; within a pixel of the exact scale otherwise.
+int Tolerance() { return ExpectedDpi() == 96 ? 0 : 1; }
+
+// A rectangle as left, top, width and height.
+void ExpectScaled(const RECT& actual, const RECT& at96, bool sizeToo = true) {
+  EXPECT_NEAR(actual.left, Scaled(at96.left), Tolerance());
+  EXPECT_NEAR(actual.top, Scaled(at96.top), Tolerance());
+  if (!sizeToo) return;
+  EXPECT_NEAR(actual.right, Scaled(at96.right), Tolerance());
+  EXPECT_NEAR(actual.bottom, Scaled(at96.bottom), Tolerance());
+}
+
+// The size of a caption in the program's font at the run's scale.
+SIZE TextExtent(const std::wstring& text) {
+  HFONT font = ::CreateFontW(-Scaled(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                             0, 0, 0, 0, L"ＭＳ Ｐゴシック");
+  HDC dc = ::GetDC(nullptr);
+  HGDIOBJ previous = ::SelectObject(dc, font);
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(nullptr, dc);
+  ::DeleteObject(font);
+  return size;
+}
+
+struct Placed {
+  std::string name;
+  RECT place;  // left, top, width, height
+};
+
+// How many rows two controls share (0: none, or they do not meet at all).
+int SharedRows(const RECT& a, const RECT& b) {
+  const RECT ra{a.left, a.top, a.left + a.right, a.top + a.bottom};
+  const RECT rb{b.left, b.top, b.left + b.right, b.top + b.bottom};
+  RECT both{};
+  if (!::IntersectRect(&both, &ra, &rb)) return 0;
+  return both.bottom - both.top;
+}
+
+// Two controls that touch in the layout's own numbers, by one row: they may share that row
+// scaled, and no more.
+struct Touching {
+  const char* first;
+  const char* second;
+};
+
+void ExpectNoOverlap(const std::vector<Placed>& placed,
+                     const std::vector<Touching>& touching = {}) {
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    for (std::size_t j = i + 1; j < placed.size(); ++j) {
+      int allowed = 0;
+      for (const Touching& t : touching) {
+        if ((placed[i].name == t.first && placed[j].name == t.second) ||
+            (placed[i].name == t.second && placed[j].name == t.first)) {
+          allowed = Scaled(1) + Tolerance();
+        }
+      }
+      EXPECT_LE(SharedRows(placed[i].place, placed[j].place), allowed)
+          << placed[i].name << " overlaps " << placed[j].name;
+    }
+  }
+}
+
+RECT ClientPlace(HWND parent, HWND child) {
+  RECT r{};
+  ::GetWindowRect(child, &r);
+  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return RECT{r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+TEST(DpiTest, TheRunHasTheScaleItAskedFor) {
+  HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  HDC screen = ::GetDC(nullptr);
+  EXPECT_EQ(::GetDeviceCaps(screen, LOGPIXELSY), ExpectedDpi());
+  ::ReleaseDC(nullptr, screen);
+  using GetDpiForWindow = UINT(WINAPI*)(HWND);
+  const auto getDpi = reinterpret_cast<GetDpiForWindow>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpi) {
+    EXPECT_EQ(static_cast<int>(getDpi(window)), ExpectedDpi());
+  }
+  ::DestroyWindow(window);
+}
+
+class DpiWindowTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(::CopyFileA(ProgramUnderTest().c_str(), Path("Kobanto.exe").c_str(), FALSE));
+  }
+};
+
+// Check boxes and radio buttons draw their mark left of the caption.
+constexpr int kMark = 16;
+
+TEST_F(DpiWindowTest, TheSettingsWindowIsTheLayoutScaled) {
+  RunningProgram p(dir_.Path());
+  ASSERT_TRUE(p.Window());
+  RECT client{};
+  ::GetClientRect(p.Window(), &client);
+  EXPECT_NEAR(client.right, Scaled(362), Tolerance());
+  EXPECT_NEAR(client.bottom, Scaled(217), Tolerance());
+  RECT frame{};
+  ::GetWindowRect(p.Window(), &frame);
+  EXPECT_NEAR(frame.left, Scaled(229), Tolerance());
+  EXPECT_NEAR(frame.top, Scaled(108), Tolerance());
+
+  // In the window's client area at 96 DPI; a label's size is its caption's (width -1).
+  const struct {
+    Control control;
+    const char* name;
+    RECT place;
+    int mark;  // the room a check mark takes beside the caption
+  } layout[] = {
+      {Control::ok, "ok", {204, 192, 75, 21}, 0},
+      {Control::TrackBarCompress, "TrackBarCompress", {204, 20, 153, 33}, 0},
+      {Control::sansyou1, "sansyou1", {308, 156, 49, 21}, 0},
+      {Control::Edit1, "Edit1", {24, 156, 281, 20}, 0},
+      {Control::CheckBox1, "CheckBox1", {200, 68, 125, 17}, kMark},
+      {Control::Button1, "Button1", {284, 192, 75, 21}, 0},
+      {Control::RadioButton1, "RadioButton1", {12, 24, 57, 17}, kMark},
+      {Control::RadioButton2, "RadioButton2", {12, 84, 113, 17}, kMark},
+      {Control::SpinEditWidth, "SpinEditWidth", {52, 104, 49, 21}, 0},
+      {Control::SpinEditHeight, "SpinEditHeight", {132, 104, 49, 21}, 0},
+      {Control::TrackBar1, "TrackBar1", {28, 40, 158, 41}, 0},
+      {Control::Label3, "Label3", {200, 4, -1, -1}, 0},
+      {Control::Label4, "Label4", {8, 140, -1, -1}, 0},
+      {Control::Label1, "Label1", {36, 108, -1, -1}, 0},
+      {Control::Label2, "Label2", {108, 108, -1, -1}, 0},
+      {Control::Label5, "Label5", {244, 4, -1, -1}, 0},
+      {Control::Label6, "Label6", {72, 28, -1, -1}, 0},
+  };
+  std::vector<Placed> placed;
+  for (const auto& c : layout) {
+    SCOPED_TRACE(c.name);
+    const RECT place = p.Place(p.Item(c.control));
+    const bool label = c.place.right < 0;
+    ExpectScaled(place, c.place, !label);
+    const std::wstring caption = p.Text(c.control);
+    if (!caption.empty() && c.control != Control::Edit1 && c.control != Control::SpinEditWidth &&
+        c.control != Control::SpinEditHeight) {
+      const SIZE extent = TextExtent(caption);
+      EXPECT_LE(extent.cx + Scaled(c.mark), place.right) << "the caption does not fit";
+      EXPECT_LE(extent.cy, place.bottom) << "the caption does not fit";
+    }
+    placed.push_back({c.name, place});
+  }
+  // RadioButton1 (24 + 17) and TrackBar1 (40) share a row in the layout itself; Label6 takes its
+  // caption's height, which with Wine's stand-in for the 12-pixel font is 13 (28 + 13 against
+  // TrackBar1's 40).
+  ExpectNoOverlap(placed, {{"RadioButton1", "TrackBar1"}, {"Label6", "TrackBar1"}});
+  // The group box holds its controls: its frame is around them, its caption above them.
+  const RECT group = p.Place(p.Item(Control::GroupBox1));
+  ExpectScaled(group, RECT{4, 8, 185, 125});
+  EXPECT_LE(TextExtent(p.Text(Control::GroupBox1)).cx, group.right);
+  p.CloseBox();
+  EXPECT_EQ(p.WaitForExit(), 0u);
+}
+
+TEST_F(DpiWindowTest, TheCompletionWindowIsItsPlaceAndSizeScaled) {
+  RunningProgram p(dir_.Path(), false, "\"" + Path("missing.jpg") + "\"");
+  HWND box = p.WaitForWindowOfClass(L"#32770");
+  ASSERT_TRUE(box);
+  ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  HWND completion = p.WaitForWindowCaptioned(L"変換終了");
+  ASSERT_TRUE(completion);
+  RECT frame{};
+  ::GetWindowRect(completion, &frame);
+  ExpectScaled(RECT{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top},
+               RECT{192, 107, 240, 55});
+  ::PostMessageW(completion, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(p.WaitForExit(), 0u);
+}
+
+TEST(DpiProgressTest, TheProgressWindowIsItsLayoutScaled) {
+  win32::ProgressWindow window;
+  window.ShowProgress(ProgressText{HostText("変換中"), "10 / 10", HostText("写真.jpg"), 10, 10});
+  window.Pump();
+  RECT client{};
+  ::GetClientRect(window.Handle(), &client);
+  EXPECT_NEAR(client.right, Scaled(320), Tolerance());
+  EXPECT_NEAR(client.bottom, Scaled(84), Tolerance());
+  HWND count = ::FindWindowExA(window.Handle(), nullptr, "STATIC", nullptr);
+  HWND name = ::FindWindowExA(window.Handle(), count, "STATIC", nullptr);
+  HWND bar = ::FindWindowExA(window.Handle(), nullptr, PROGRESS_CLASSA, nullptr);
+  ASSERT_TRUE(count && name && bar);
+  const std::vector<Placed> placed{{"count", ClientPlace(window.Handle(), count)},
+                                   {"name", ClientPlace(window.Handle(), name)},
+                                   {"bar", ClientPlace(window.Handle(), bar)}};
+  ExpectScaled(placed[0].place, RECT{12, 10, 296, 16});
+  ExpectScaled(placed[1].place, RECT{12, 30, 296, 16});
+  ExpectScaled(placed[2].place, RECT{12, 54, 296, 18});
+  const SIZE extent = TextExtent(L"10 / 10");
+  EXPECT_LE(extent.cx, placed[0].place.right);
+  EXPECT_LE(extent.cy, placed[0].place.bottom);
+  ExpectNoOverlap(placed);
+  window.CloseProgress();
+}
+
+}  // namespace
+}  // namespace kobanto::test
