@@ -1,6 +1,7 @@
 #include "win32/FormWindow.h"
 
 #include "platform/Text.h"
+#include "win32/WindowClass.h"
 
 namespace kobanto::win32 {
 namespace {
@@ -9,24 +10,9 @@ constexpr char kClassName[] = "KobantoForm";
 
 }  // namespace
 
-ATOM FormWindowBase::RegisterFormClass() {
-  static const ATOM atom = [] {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &FormWindowBase::Procedure;
-    windowClass.hInstance = ::GetModuleHandleA(nullptr);
-    windowClass.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    windowClass.hIcon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kClassName;
-    return ::RegisterClassExA(&windowClass);
-  }();
-  return atom;
-}
-
 HFONT MakeProgramFont() {
   LOGFONTA font{};
-  font.lfHeight = -12;  // a character height of 12 pixels
+  font.lfHeight = -12;  // negative: a character height (not a cell height) of 12 pixels
   font.lfCharSet = SHIFTJIS_CHARSET;
   const std::string face = HostText("ＭＳ Ｐゴシック");
   lstrcpynA(font.lfFaceName, face.c_str(), LF_FACESIZE);
@@ -43,12 +29,15 @@ RECT OuterForClient(int left, int top, int width, int height, DWORD style, DWORD
 FormWindowBase::FormWindowBase(TForm& form, const std::string& caption, DWORD style, DWORD exStyle,
                                RECT outer)
     : form_(form), font_(MakeProgramFont()) {
-  RegisterFormClass();
+  RegisterWindowClass({kClassName, &FormWindowBase::Procedure, true, true});
   // The window finds this object from its first message on (WM_NCCREATE sets window_).
-  ::CreateWindowExA(exStyle, kClassName, caption.c_str(), style, outer.left, outer.top,
-                    outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                    ::GetModuleHandleA(nullptr), this);
-  ::SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  HWND created = ::CreateWindowExA(exStyle, kClassName, caption.c_str(), style, outer.left,
+                                   outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                                   nullptr, nullptr, ::GetModuleHandleA(nullptr), this);
+  // A window refused after its first message is already destroyed.
+  if (!created) window_ = nullptr;
+  CheckedWindow(created, kClassName);
+  ::SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
 }
 
 FormWindowBase::~FormWindowBase() {
@@ -56,7 +45,6 @@ FormWindowBase::~FormWindowBase() {
     ::SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
     ::DestroyWindow(window_);
   }
-  if (font_) ::DeleteObject(font_);
 }
 
 void FormWindowBase::ShowWindow() { ::ShowWindow(window_, SW_SHOW); }

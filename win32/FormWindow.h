@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Application.h"
+#include "win32/WindowClass.h"
 
 namespace kobanto::win32 {
 
@@ -23,11 +24,12 @@ class FormWindowBase : public FormWindow {
 
   HWND Handle() const { return window_; }
   // The program's font, "ＭＳ Ｐゴシック" at 12 pixels with the Shift-JIS character set.
-  HFONT Font() const { return font_; }
+  HFONT Font() const { return font_.get(); }
 
  protected:
   // Creates the window with the given caption (host text) and styles; left, top, width and
-  // height are those of the outer frame.
+  // height are those of the outer frame. Throws EOutOfResources when the system creates no window
+  // (win32/WindowClass.h).
   FormWindowBase(TForm& form, const std::string& caption, DWORD style, DWORD exStyle, RECT outer);
 
   // Messages a window handles itself; the rest goes to DefWindowProc.
@@ -36,11 +38,10 @@ class FormWindowBase : public FormWindow {
   TForm& Form() const { return form_; }
 
  private:
-  static ATOM RegisterFormClass();
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   TForm& form_;
-  HFONT font_ = nullptr;
+  OwnedFont font_;
   HWND window_ = nullptr;
 };
 

@@ -3,32 +3,24 @@
 #include <commctrl.h>
 
 #include "win32/FormWindow.h"
+#include "win32/WindowClass.h"
 
 namespace kobanto::win32 {
 namespace {
 
 constexpr char kClassName[] = "KobantoProgress";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION;  // no system menu: no close box
+// The client area: room for a long file name, and the three lines below.
 constexpr int kClientWidth = 320, kClientHeight = 84;
+constexpr int kMargin = 12;  // left and right of every line of the window
 
-void RegisterProgressClass(WNDPROC procedure) {
-  static const ATOM atom = [procedure] {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = ::GetModuleHandleA(nullptr);
-    windowClass.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kClassName;
-    return ::RegisterClassExA(&windowClass);
-  }();
-  static_cast<void>(atom);
-}
-
+// A line of the window, as wide as the window less its margins.
 HWND Child(HWND parent, const char* className, DWORD style, int top, int height, HFONT font) {
   HWND child =
-      ::CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | style, 12, top, kClientWidth - 24,
-                        height, parent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+      CheckedWindow(::CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | style, kMargin, top,
+                                      kClientWidth - 2 * kMargin, height, parent, nullptr,
+                                      ::GetModuleHandleA(nullptr), nullptr),
+                    className);
   ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return child;
 }
@@ -38,32 +30,34 @@ HWND Child(HWND parent, const char* className, DWORD style, int top, int height,
 ProgressWindow::ProgressWindow() : font_(MakeProgramFont()) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   ::InitCommonControlsEx(&controls);
-  RegisterProgressClass(&ProgressWindow::Procedure);
+  RegisterWindowClass({kClassName, &ProgressWindow::Procedure, true, false});
   const int left = (::GetSystemMetrics(SM_CXSCREEN) - kClientWidth) / 2;
   const int top = (::GetSystemMetrics(SM_CYSCREEN) - kClientHeight) / 2;
   const RECT outer = OuterForClient(left, top, kClientWidth, kClientHeight, kStyle, 0);
-  window_ = ::CreateWindowExA(0, kClassName, "", kStyle, outer.left, outer.top,
-                              outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                              ::GetModuleHandleA(nullptr), nullptr);
-  count_ = Child(window_, "STATIC", SS_LEFT, 10, 16, font_);
-  name_ = Child(window_, "STATIC", SS_LEFT | SS_ENDELLIPSIS | SS_NOPREFIX, 30, 16, font_);
-  bar_ = Child(window_, PROGRESS_CLASSA, 0, 54, 18, font_);
+  window_.reset(
+      CheckedWindow(::CreateWindowExA(0, kClassName, "", kStyle, outer.left, outer.top,
+                                      outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                                      nullptr, ::GetModuleHandleA(nullptr), nullptr),
+                    kClassName));
+  // Three lines from the top: the count at 10 and the file name at 30, each one line of the
+  // 12-pixel font (16 pixels with its leading), and the bar at 54, 18 pixels high, which leaves a
+  // margin of 12 below it.
+  count_ = Child(Handle(), "STATIC", SS_LEFT, 10, 16, font_.get());
+  name_ = Child(Handle(), "STATIC", SS_LEFT | SS_ENDELLIPSIS | SS_NOPREFIX, 30, 16, font_.get());
+  bar_ = Child(Handle(), PROGRESS_CLASSA, 0, 54, 18, font_.get());
 }
 
-ProgressWindow::~ProgressWindow() {
-  if (window_) ::DestroyWindow(window_);
-  if (font_) ::DeleteObject(font_);
-}
+ProgressWindow::~ProgressWindow() = default;
 
 void ProgressWindow::ShowProgress(const ProgressText& text) {
-  ::SetWindowTextA(window_, text.caption.c_str());
+  ::SetWindowTextA(Handle(), text.caption.c_str());
   ::SetWindowTextA(count_, text.count.c_str());
   ::SetWindowTextA(name_, text.name.c_str());
   ::SendMessageA(bar_, PBM_SETRANGE32, 0, text.total > 0 ? text.total : 1);
   ::SendMessageA(bar_, PBM_SETPOS, static_cast<WPARAM>(text.done), 0);
-  if (!::IsWindowVisible(window_)) {
-    ::ShowWindow(window_, SW_SHOWNORMAL);
-    ::UpdateWindow(window_);
+  if (!::IsWindowVisible(Handle())) {
+    ::ShowWindow(Handle(), SW_SHOWNORMAL);
+    ::UpdateWindow(Handle());
   }
 }
 
@@ -80,7 +74,7 @@ void ProgressWindow::Pump() {
   }
 }
 
-void ProgressWindow::CloseProgress() { ::ShowWindow(window_, SW_HIDE); }
+void ProgressWindow::CloseProgress() { ::ShowWindow(Handle(), SW_HIDE); }
 
 LRESULT CALLBACK ProgressWindow::Procedure(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Unit2/Progress.h"
+#include "win32/WindowClass.h"
 
 namespace kobanto::win32 {
 
@@ -13,6 +14,7 @@ namespace kobanto::win32 {
 // stopped halfway, and the window goes when it ends.
 class ProgressWindow : public ProgressView {
  public:
+  // Throws EOutOfResources when the system creates no window (win32/WindowClass.h).
   ProgressWindow();
   ~ProgressWindow() override;
   ProgressWindow(const ProgressWindow&) = delete;
@@ -22,15 +24,15 @@ class ProgressWindow : public ProgressView {
   void Pump() override;
   void CloseProgress() override;
 
-  HWND Handle() const { return window_; }
+  HWND Handle() const { return window_.get(); }
 
   static std::unique_ptr<ProgressView> Make() { return std::make_unique<ProgressWindow>(); }
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-  HFONT font_ = nullptr;
-  HWND window_ = nullptr;
+  OwnedFont font_;
+  OwnedWindow window_;  // after the font: destroyed before it
   HWND count_ = nullptr;
   HWND name_ = nullptr;
   HWND bar_ = nullptr;

@@ -9,6 +9,7 @@
 #include "win32/ControlText.h"
 #include "win32/SettingsLayout.h"
 #include "win32/Win32FolderChooser.h"
+#include "win32/WindowClass.h"
 
 namespace kobanto::win32 {
 namespace {
@@ -21,16 +22,6 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 void RegisterControlClasses() {
   INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
   ::InitCommonControlsEx(&classes);
-}
-
-// The control's place in the window's client area, as left, top, width, height.
-RECT PlaceOf(const ControlLayout& layout) {
-  RECT place = layout.bounds;
-  if (layout.inGroup) {
-    place.left += kGroupOrigin.x;
-    place.top += kGroupOrigin.y;
-  }
-  return place;
 }
 
 struct ClassAndStyle {
@@ -51,7 +42,7 @@ ClassAndStyle ClassAndStyleOf(const ControlLayout& layout) {
       return {L"BUTTON", kFocusable | BS_AUTOCHECKBOX, 0};
     case ControlKind::kGroupBox:
       return {L"BUTTON", WS_GROUP | BS_GROUPBOX, 0};
-    case ControlKind::kRadio:
+    case ControlKind::kRadioButton:
       // Checked by us, not by the button: a click on the checked one must raise nothing. The
       // first one starts the group in which the arrow keys move; only the checked one is a tab
       // stop (SetChecked).
@@ -68,16 +59,7 @@ ClassAndStyle ClassAndStyleOf(const ControlLayout& layout) {
   throw std::logic_error("not a plain control");
 }
 
-bool IsRadio(Control control) {
-  return control == Control::RadioButton1 || control == Control::RadioButton2;
-}
-
-ControlKind KindOf(Control control) {
-  for (const ControlLayout& layout : SettingsLayout()) {
-    if (layout.control == control) return layout.kind;
-  }
-  throw std::logic_error("no such control");
-}
+bool IsRadio(Control control) { return LayoutOf(control).kind == ControlKind::kRadioButton; }
 
 // Checks or clears a radio button; only a checked one is a tab stop, so that Tab reaches the group
 // at its checked button.
@@ -92,23 +74,27 @@ bool IsPushButton(int id) {
          id == ControlId(Control::Button1);
 }
 
-Control OtherRadio(Control radio) {
-  return radio == Control::RadioButton1 ? Control::RadioButton2 : Control::RadioButton1;
+// The frame's place and the client area's size, from the window's layout.
+RECT OuterFrame() {
+  const LayoutRect place = kSettingsWindow.place;
+  return OuterForClient(place.left, place.top, place.width, place.height, kStyle, kExStyle);
 }
 
 }  // namespace
 
 SettingsWindow::SettingsWindow(Tsetting& form, const Win32FolderChooser* chooser)
-    : FormWindowBase(form, HostText("設定 -Kobanto Ver1.0-"), kStyle, kExStyle,
-                     OuterForClient(229, 108, 362, 217, kStyle, kExStyle)),
+    : FormWindowBase(form, HostText(kSettingsWindow.caption), kStyle, kExStyle, OuterFrame()),
       form_(form),
       chooser_(chooser) {
   RegisterControlClasses();
   CreateControls();
   // The initial states as laid out; the window logic does not exist yet, so nothing is raised.
-  SetRadioState(ControlHandle(Control::RadioButton1), true);
-  SetEnabled(Control::SpinEditWidth, false);
-  SetEnabled(Control::SpinEditHeight, false);
+  for (const ControlLayout& layout : kSettingsLayout) {
+    if (layout.kind == ControlKind::kRadioButton || layout.kind == ControlKind::kCheckBox) {
+      SetChecked(layout.control, InitiallyChecked(layout));
+    }
+    if (!InitiallyEnabled(layout)) SetEnabled(layout.control, false);
+  }
   lastFocus_ = controls_.at(Control::ok);
   ::SetFocus(lastFocus_);
 }
@@ -117,28 +103,29 @@ SettingsWindow::~SettingsWindow() = default;
 
 void SettingsWindow::CreateControls() {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  for (const ControlLayout& layout : SettingsLayout()) {
-    const RECT place = PlaceOf(layout);
+  for (const ControlLayout& layout : kSettingsLayout) {
+    const RECT place = PlaceInWindow(layout);
     const int id = ControlId(layout.control);
     HWND handle = nullptr;
     if (layout.kind == ControlKind::kSpinEdit) {
-      auto spin = std::make_unique<SpinEdit>(Handle(), id, place, RangeOf(layout.control), Font());
-      spin->SetText(std::string(layout.caption));
+      auto spin = std::make_unique<TSpinEdit>(Handle(), id, place, RangeOf(layout), Font());
+      spin->SetText(InitialText(layout));
       handle = spin->Edit();
       (layout.control == Control::SpinEditWidth ? width_ : height_) = std::move(spin);
     } else if (layout.kind == ControlKind::kTrackBar) {
-      const int position = layout.control == Control::TrackBar1 ? 30 : 55;
-      auto bar = std::make_unique<TrackBar>(Handle(), id, place, position, Font());
+      auto bar = std::make_unique<TTrackBar>(Handle(), id, place, RangeOf(layout),
+                                             InitialPosition(layout), Font());
       handle = bar->Handle();
       (layout.control == Control::TrackBar1 ? percent_ : quality_) = std::move(bar);
     } else {
       const ClassAndStyle kind = ClassAndStyleOf(layout);
-      handle =
+      handle = CheckedWindow(
           ::CreateWindowExW(kind.exStyle, kind.className, L"", WS_CHILD | WS_VISIBLE | kind.style,
                             place.left, place.top, place.right, place.bottom, Handle(),
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr),
+          kind.className);
       ::SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
-      SetWindowHostText(handle, HostText(layout.caption));
+      SetWindowHostText(handle, HostText(InitialText(layout)));
     }
     controls_[layout.control] = handle;
   }
@@ -160,11 +147,7 @@ void SettingsWindow::SetChecked(Control control, bool checked) {
     ::SendMessageW(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     return;
   }
-  if (Checked(control) == checked) return;
   SetRadioState(button, checked);
-  if (!checked) return;
-  SetChecked(OtherRadio(control), false);
-  Raise(&Tsetting::RadioButton1Click);
 }
 
 int SettingsWindow::Position(Control control) const {
@@ -206,7 +189,7 @@ void SettingsWindow::SetText(Control control, const std::string& text) {
   }
   SetWindowHostText(handle, text);
   // A label takes the size of its caption.
-  if (KindOf(control) == ControlKind::kLabel) SizeLabelToText(handle);
+  if (LayoutOf(control).kind == ControlKind::kLabel) SizeLabelToText(handle);
 }
 
 void SettingsWindow::SetEnabled(Control control, bool enabled) {
@@ -216,7 +199,7 @@ void SettingsWindow::SetEnabled(Control control, bool enabled) {
 }
 
 void SettingsWindow::SizeLabelsToText() {
-  for (const ControlLayout& layout : SettingsLayout()) {
+  for (const ControlLayout& layout : kSettingsLayout) {
     if (layout.kind == ControlKind::kLabel) SizeLabelToText(ControlHandle(layout.control));
   }
 }
@@ -297,8 +280,9 @@ void SettingsWindow::OnCommand(int id, int code, HWND control) {
 }
 
 void SettingsWindow::OnRadioClick(Control radio) {
-  // A click only checks; on the checked button it does nothing.
-  if (!Checked(radio)) SetChecked(radio, true);
+  // The window logic decides what the click does.
+  Tsetting& form = form_;
+  form.App().Guard([&form, radio] { form.RadioButtonClicked(radio); });
 }
 
 void SettingsWindow::OnTrackBarScroll(HWND bar, int code) {
