@@ -50,7 +50,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                    &win32::CompletionWindow::Make,
                    {}});
   startup.SetProgressWindow(&win32::ProgressWindow::Make);
-  startup.CreateWindows();
+  // A window the system does not create is shown as an error and ends the program, rather than
+  // leaving it waiting for a window that never appears.
+  if (!RunReported(report, [&startup] { startup.CreateWindows(); })) return 1;
   // Windows always has a desktop: the exit status is 0 in every run.
   startup.Run();
   return 0;

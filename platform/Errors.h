@@ -80,6 +80,8 @@ inline constexpr std::string_view kSaveFolderNotStorable =
     "保存先フォルダ %s は設定ファイルに保存できません";
 inline constexpr std::string_view kSaveFolderUnreadable =
     "設定ファイルの保存先フォルダを読めません";
+inline constexpr std::string_view kWindowCreate = "ウィンドウ %s を作成できません";
+inline constexpr std::string_view kWindowClassRegister = "ウィンドウ クラス %s を登録できません";
 }  // namespace msg
 
 // The host text of pattern with its first "%s" or "%d" replaced by value (host text).

@@ -1,6 +1,7 @@
 #include "win32/FormWindow.h"
 
 #include "platform/Text.h"
+#include "win32/WindowClass.h"
 
 namespace kobanto::win32 {
 namespace {
@@ -9,53 +10,29 @@ constexpr char kClassName[] = "KobantoForm";
 
 }  // namespace
 
-ATOM FormWindowBase::RegisterFormClass() {
-  static const ATOM atom = [] {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &FormWindowBase::Procedure;
-    windowClass.hInstance = ::GetModuleHandleA(nullptr);
-    windowClass.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    windowClass.hIcon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kClassName;
-    return ::RegisterClassExA(&windowClass);
-  }();
-  return atom;
-}
-
-ProgramFont::ProgramFont(int dpi) {
+HFONT MakeProgramFont(int dpi) {
   LOGFONTA font{};
-  font.lfHeight = -Scaled(12, dpi);  // a character height of 12 pixels at 96 DPI
+  // Negative: a character height (not a cell height) of 12 pixels at 96 DPI.
+  font.lfHeight = -Scaled(12, dpi);
   font.lfCharSet = SHIFTJIS_CHARSET;
   const std::string face = HostText("ＭＳ Ｐゴシック");
   lstrcpynA(font.lfFaceName, face.c_str(), LF_FACESIZE);
-  font_ = ::CreateFontIndirectA(&font);
-}
-
-ProgramFont& ProgramFont::operator=(ProgramFont&& other) noexcept {
-  if (this != &other) {
-    if (font_) ::DeleteObject(font_);
-    font_ = other.font_;
-    other.font_ = nullptr;
-  }
-  return *this;
-}
-
-ProgramFont::~ProgramFont() {
-  if (font_) ::DeleteObject(font_);
+  return ::CreateFontIndirectA(&font);
 }
 
 FormWindowBase::FormWindowBase(TForm& form, const std::string& caption, DWORD style, DWORD exStyle,
                                Placement placement)
     : form_(form), style_(style), exStyle_(exStyle), placement_(placement) {
-  RegisterFormClass();
+  RegisterWindowClass({kClassName, &FormWindowBase::Procedure, true, true});
   // Made at the system's DPI, then placed at the DPI of the monitor it is on.
   const RECT outer = OuterAt(SystemDpi());
   // The window finds this object from its first message on (WM_NCCREATE sets window_).
-  ::CreateWindowExA(exStyle, kClassName, caption.c_str(), style, outer.left, outer.top,
-                    outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                    ::GetModuleHandleA(nullptr), this);
+  HWND created = ::CreateWindowExA(exStyle, kClassName, caption.c_str(), style, outer.left,
+                                   outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                                   nullptr, nullptr, ::GetModuleHandleA(nullptr), this);
+  // A window refused after its first message is already destroyed.
+  if (!created) window_ = nullptr;
+  CheckedWindow(created, kClassName);
   TakeDpi(DpiOf(window_), nullptr);
 }
 
@@ -77,8 +54,8 @@ RECT FormWindowBase::OuterAt(int dpi) const {
 
 void FormWindowBase::TakeDpi(int dpi, const RECT* suggested) {
   dpi_ = dpi;
-  font_ = ProgramFont(dpi);
-  ::SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  font_.reset(MakeProgramFont(dpi));
+  ::SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   const RECT outer = suggested ? *suggested : OuterAt(dpi);
   ::SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left,
                  outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -6,29 +6,14 @@
 
 #include "platform/Application.h"
 #include "win32/Dpi.h"
+#include "win32/WindowClass.h"
 
 namespace kobanto::win32 {
 
-// The program's font, "ＭＳ Ｐゴシック" with the Shift-JIS character set, 12 pixels high at 96
-// DPI and scaled to the given DPI; deleted with the object.
-class ProgramFont {
- public:
-  explicit ProgramFont(int dpi = kLayoutDpi);
-  ProgramFont(const ProgramFont&) = delete;
-  ProgramFont& operator=(const ProgramFont&) = delete;
-  ProgramFont(ProgramFont&& other) noexcept : font_(other.font_) { other.font_ = nullptr; }
-  ProgramFont& operator=(ProgramFont&& other) noexcept;
-  ~ProgramFont();
-
-  HFONT get() const { return font_; }
-
- private:
-  HFONT font_ = nullptr;
-};
-
 // The top-level window of one of the program's forms: created hidden with the program's font and
 // the dialog face as background, and its close box routed through the form's own close. The
-// window is destroyed with the object.
+// window is destroyed with the object. Its place, size and font are written at 96 DPI and scaled
+// to the DPI of the monitor it is on; moved to a monitor of another scale, it is laid out again.
 class FormWindowBase : public FormWindow {
  public:
   FormWindowBase(const FormWindowBase&) = delete;
@@ -55,7 +40,8 @@ class FormWindowBase : public FormWindow {
   };
 
   // Creates the window with the given caption (host text) and styles at its placement, scaled to
-  // the DPI of the monitor it appears on.
+  // the DPI of the monitor it appears on. Throws EOutOfResources when the system creates no window
+  // (win32/WindowClass.h).
   FormWindowBase(TForm& form, const std::string& caption, DWORD style, DWORD exStyle,
                  Placement placement);
 
@@ -69,7 +55,6 @@ class FormWindowBase : public FormWindow {
   TForm& Form() const { return form_; }
 
  private:
-  static ATOM RegisterFormClass();
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   // The placement's outer rectangle at the given DPI.
   RECT OuterAt(int dpi) const;
@@ -81,8 +66,12 @@ class FormWindowBase : public FormWindow {
   DWORD style_, exStyle_;
   Placement placement_;
   int dpi_ = kLayoutDpi;
-  ProgramFont font_;
+  OwnedFont font_;
   HWND window_ = nullptr;
 };
+
+// The program's font, "ＭＳ Ｐゴシック" with the Shift-JIS character set, 12 pixels high at 96
+// DPI, scaled to dpi; the caller deletes it.
+HFONT MakeProgramFont(int dpi = kLayoutDpi);
 
 }  // namespace kobanto::win32

@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "Unit1/TsettingLayout.h"
 #include "Unit2/Progress.h"
 #include "platform/Text.h"
 #include "tests/support/TempDir.h"
 #include "tests/windows/settings_window/WindowDriver.h"
 #include "win32/ProgressWindow.h"
+#include "win32/SettingsLayout.h"
 
 namespace kobanto::test {
 namespace {
@@ -126,66 +128,43 @@ class DpiWindowTest : public TempDirTest {
 // Check boxes and radio buttons draw their mark left of the caption.
 constexpr int kMark = 16;
 
+// Every control of the window's layout table (Unit1/TsettingLayout.h) at its place scaled.
 TEST_F(DpiWindowTest, TheSettingsWindowIsTheLayoutScaled) {
   RunningProgram p(dir_.Path());
   ASSERT_TRUE(p.Window());
+  const LayoutRect window = kSettingsWindow.place;
   RECT client{};
   ::GetClientRect(p.Window(), &client);
-  EXPECT_NEAR(client.right, Scaled(362), Tolerance());
-  EXPECT_NEAR(client.bottom, Scaled(217), Tolerance());
+  EXPECT_NEAR(client.right, Scaled(window.width), Tolerance());
+  EXPECT_NEAR(client.bottom, Scaled(window.height), Tolerance());
   RECT frame{};
   ::GetWindowRect(p.Window(), &frame);
-  EXPECT_NEAR(frame.left, Scaled(229), Tolerance());
-  EXPECT_NEAR(frame.top, Scaled(108), Tolerance());
+  EXPECT_NEAR(frame.left, Scaled(window.left), Tolerance());
+  EXPECT_NEAR(frame.top, Scaled(window.top), Tolerance());
 
-  // In the window's client area at 96 DPI; a label's size is its caption's (width -1).
-  const struct {
-    Control control;
-    const char* name;
-    RECT place;
-    int mark;  // the room a check mark takes beside the caption
-  } layout[] = {
-      {Control::ok, "ok", {204, 192, 75, 21}, 0},
-      {Control::TrackBarCompress, "TrackBarCompress", {204, 20, 153, 33}, 0},
-      {Control::sansyou1, "sansyou1", {308, 156, 49, 21}, 0},
-      {Control::Edit1, "Edit1", {24, 156, 281, 20}, 0},
-      {Control::CheckBox1, "CheckBox1", {200, 68, 125, 17}, kMark},
-      {Control::Button1, "Button1", {284, 192, 75, 21}, 0},
-      {Control::RadioButton1, "RadioButton1", {12, 24, 57, 17}, kMark},
-      {Control::RadioButton2, "RadioButton2", {12, 84, 113, 17}, kMark},
-      {Control::SpinEditWidth, "SpinEditWidth", {52, 104, 49, 21}, 0},
-      {Control::SpinEditHeight, "SpinEditHeight", {132, 104, 49, 21}, 0},
-      {Control::TrackBar1, "TrackBar1", {28, 40, 158, 41}, 0},
-      {Control::Label3, "Label3", {200, 4, -1, -1}, 0},
-      {Control::Label4, "Label4", {8, 140, -1, -1}, 0},
-      {Control::Label1, "Label1", {36, 108, -1, -1}, 0},
-      {Control::Label2, "Label2", {108, 108, -1, -1}, 0},
-      {Control::Label5, "Label5", {244, 4, -1, -1}, 0},
-      {Control::Label6, "Label6", {72, 28, -1, -1}, 0},
-  };
   std::vector<Placed> placed;
-  for (const auto& c : layout) {
-    SCOPED_TRACE(c.name);
-    const RECT place = p.Place(p.Item(c.control));
-    const bool label = c.place.right < 0;
-    ExpectScaled(place, c.place, !label);
-    const std::wstring caption = p.Text(c.control);
-    if (!caption.empty() && c.control != Control::Edit1 && c.control != Control::SpinEditWidth &&
-        c.control != Control::SpinEditHeight) {
+  for (const ControlLayout& layout : kSettingsLayout) {
+    SCOPED_TRACE(std::string(layout.name));
+    const RECT place = p.Place(p.Item(layout.control));
+    // A label takes the size of its caption: only its place is the layout's.
+    const bool label = layout.kind == ControlKind::kLabel;
+    ExpectScaled(place, win32::PlaceInWindow(layout), !label);
+    const bool marked =
+        layout.kind == ControlKind::kCheckBox || layout.kind == ControlKind::kRadioButton;
+    const std::wstring caption = p.Text(layout.control);
+    if (!layout.caption.empty() || label) {
       const SIZE extent = TextExtent(caption);
-      EXPECT_LE(extent.cx + Scaled(c.mark), place.right) << "the caption does not fit";
+      EXPECT_LE(extent.cx + (marked ? Scaled(kMark) : 0), place.right)
+          << "the caption does not fit";
       EXPECT_LE(extent.cy, place.bottom) << "the caption does not fit";
     }
-    placed.push_back({c.name, place});
+    // The group box holds its controls: its frame is around them.
+    if (layout.kind != ControlKind::kGroupBox) placed.push_back({std::string(layout.name), place});
   }
   // RadioButton1 (24 + 17) and TrackBar1 (40) share a row in the layout itself; Label6 takes its
   // caption's height, which with Wine's stand-in for the 12-pixel font is 13 (28 + 13 against
   // TrackBar1's 40).
   ExpectNoOverlap(placed, {{"RadioButton1", "TrackBar1"}, {"Label6", "TrackBar1"}});
-  // The group box holds its controls: its frame is around them, its caption above them.
-  const RECT group = p.Place(p.Item(Control::GroupBox1));
-  ExpectScaled(group, RECT{4, 8, 185, 125});
-  EXPECT_LE(TextExtent(p.Text(Control::GroupBox1)).cx, group.right);
   p.CloseBox();
   EXPECT_EQ(p.WaitForExit(), 0u);
 }

@@ -1,21 +1,29 @@
-#include "win32/SpinEdit.h"
+#include "win32/TSpinEdit.h"
 
 #include <commctrl.h>
 
 #include "win32/ControlText.h"
 #include "win32/Dpi.h"
+#include "win32/WindowClass.h"
 
 namespace kobanto::win32 {
 namespace {
 
 constexpr wchar_t kOwnerProperty[] = L"KobantoSpinEdit";
+// The up-down's width in pixels: as narrow as its two arrows allow, so that four digits stay
+// readable in the laid-out width of the box.
 constexpr int kUpDownWidth = 11;
+// The up-down's command identifier: the box's own plus this, out of the way of the window's.
+constexpr int kUpDownIdOffset = 1000;
+// The up-down's own range and position. The box steps itself and refuses every move of the
+// up-down, whose position stays in the middle of its range so that both arrows always work.
+constexpr int kUpDownMinimum = 0, kUpDownMaximum = 100, kUpDownPosition = 50;
 
-SpinEdit* OwnerOf(HWND window) {
-  return static_cast<SpinEdit*>(::GetPropW(window, kOwnerProperty));
+TSpinEdit* OwnerOf(HWND window) {
+  return static_cast<TSpinEdit*>(::GetPropW(window, kOwnerProperty));
 }
 
-WNDPROC Subclass(HWND window, WNDPROC procedure, SpinEdit* owner) {
+WNDPROC Subclass(HWND window, WNDPROC procedure, TSpinEdit* owner) {
   ::SetPropW(window, kOwnerProperty, owner);
   return reinterpret_cast<WNDPROC>(
       ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
@@ -29,26 +37,30 @@ void Unsubclass(HWND window, WNDPROC original) {
 
 }  // namespace
 
-SpinEdit::SpinEdit(HWND parent, int id, RECT bounds, SpinRange range, HFONT font, int dpi)
+TSpinEdit::TSpinEdit(HWND parent, int id, RECT bounds, SpinRange range, HFONT font, int dpi)
     : range_(range) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  edit_ = ::CreateWindowExW(
-      WS_EX_CLIENTEDGE, L"EDIT", L"",
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL | WS_CLIPCHILDREN, bounds.left,
-      bounds.top, bounds.right, bounds.bottom, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  edit_ = CheckedWindow(
+      ::CreateWindowExW(
+          WS_EX_CLIENTEDGE, L"EDIT", L"",
+          WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL | WS_CLIPCHILDREN,
+          bounds.left, bounds.top, bounds.right, bounds.bottom, parent,
+          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr),
+      L"EDIT");
   ::SendMessageW(edit_, EM_LIMITTEXT, kSpinEditMaxChars, 0);
-  upDown_ = ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, edit_,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + 1000)), instance,
-                              nullptr);
-  ::SendMessageW(upDown_, UDM_SETRANGE32, 0, 100);
-  ::SendMessageW(upDown_, UDM_SETPOS32, 0, 50);
+  upDown_ = CheckedWindow(
+      ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, edit_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + kUpDownIdOffset)),
+                        instance, nullptr),
+      UPDOWN_CLASSW);
+  ::SendMessageW(upDown_, UDM_SETRANGE32, kUpDownMinimum, kUpDownMaximum);
+  ::SendMessageW(upDown_, UDM_SETPOS32, 0, kUpDownPosition);
   Place(bounds, font, dpi);
-  editProcedure_ = Subclass(edit_, &SpinEdit::EditProcedure, this);
-  upDownProcedure_ = Subclass(upDown_, &SpinEdit::UpDownProcedure, this);
+  editProcedure_ = Subclass(edit_, &TSpinEdit::EditProcedure, this);
+  upDownProcedure_ = Subclass(upDown_, &TSpinEdit::UpDownProcedure, this);
 }
 
-void SpinEdit::Place(RECT bounds, HFONT font, int dpi) {
+void TSpinEdit::Place(RECT bounds, HFONT font, int dpi) {
   ::MoveWindow(edit_, bounds.left, bounds.top, bounds.right, bounds.bottom, TRUE);
   ::SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   // The up-down sits inside the box's frame at its right end, as narrow as its arrows allow, and
@@ -59,33 +71,34 @@ void SpinEdit::Place(RECT bounds, HFONT font, int dpi) {
   ::GetClientRect(edit_, &client);
   ::SetWindowPos(upDown_, nullptr, client.right - width, 0, width, client.bottom,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+  // No left margin; a right margin the up-down's width.
   ::SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, width));
 }
 
-SpinEdit::~SpinEdit() {
+TSpinEdit::~TSpinEdit() {
   Unsubclass(edit_, editProcedure_);
   Unsubclass(upDown_, upDownProcedure_);
 }
 
-std::string SpinEdit::Text() const { return WindowHostTextLossy(edit_); }
+std::string TSpinEdit::Text() const { return WindowHostTextLossy(edit_); }
 
-void SpinEdit::SetText(const std::string& text) { SetWindowHostText(edit_, text); }
+void TSpinEdit::SetText(const std::string& text) { SetWindowHostText(edit_, text); }
 
-void SpinEdit::SetEnabled(bool enabled) {
+void TSpinEdit::SetEnabled(bool enabled) {
   ::EnableWindow(edit_, enabled);
   ::EnableWindow(upDown_, enabled);
 }
 
-void SpinEdit::LimitValue() {
+void TSpinEdit::LimitValue() {
   if (auto text = TextOnLeaving(Text(), range_)) SetText(*text);
 }
 
-void SpinEdit::Step(int steps) {
+void TSpinEdit::Step(int steps) {
   SetText(SteppedText(Text(), steps, range_));
-  ::SendMessageW(edit_, EM_SETSEL, 0, -1);
+  ::SendMessageW(edit_, EM_SETSEL, 0, -1);  // from 0 to the end: the whole text
 }
 
-LRESULT SpinEdit::OnDeltaPos(int delta) {
+LRESULT TSpinEdit::OnDeltaPos(int delta) {
   if (delta == 0 || !::IsWindowEnabled(edit_)) return TRUE;
   // A click on the buttons puts the focus into the box, as a click on its text would.
   if (::GetFocus() != edit_) ::SetFocus(edit_);
@@ -93,15 +106,15 @@ LRESULT SpinEdit::OnDeltaPos(int delta) {
   return TRUE;
 }
 
-bool SpinEdit::OnWheel(WPARAM wParam) {
+bool TSpinEdit::OnWheel(WPARAM wParam) {
   if (::GetFocus() != edit_) return true;
   const short delta = GET_WHEEL_DELTA_WPARAM(wParam);
   if (delta != 0) Step(delta > 0 ? 1 : -1);
   return true;
 }
 
-LRESULT CALLBACK SpinEdit::EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  SpinEdit* self = OwnerOf(window);
+LRESULT CALLBACK TSpinEdit::EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  TSpinEdit* self = OwnerOf(window);
   switch (message) {
     case WM_KEYDOWN:
       if (wParam == VK_UP || wParam == VK_DOWN) {
@@ -131,9 +144,9 @@ LRESULT CALLBACK SpinEdit::EditProcedure(HWND window, UINT message, WPARAM wPara
   return ::CallWindowProcW(self->editProcedure_, window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK SpinEdit::UpDownProcedure(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
-  SpinEdit* self = OwnerOf(window);
+LRESULT CALLBACK TSpinEdit::UpDownProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+  TSpinEdit* self = OwnerOf(window);
   if (message == WM_MOUSEWHEEL) {
     self->OnWheel(wParam);
     return 0;
