@@ -53,15 +53,24 @@ ProgressWindow::ProgressWindow() {
   count_ = Child(Handle(), "STATIC", SS_LEFT);
   name_ = Child(Handle(), "STATIC", SS_LEFT | SS_ENDELLIPSIS | SS_NOPREFIX);
   bar_ = Child(Handle(), PROGRESS_CLASSA, 0);
-  LayOut(DpiOf(Handle()));
+  LayOut(DpiOf(Handle()), nullptr);
 }
 
 ProgressWindow::~ProgressWindow() {
   if (Handle()) ::SetWindowLongPtrA(Handle(), GWLP_USERDATA, 0);
 }
 
-void ProgressWindow::LayOut(int dpi) {
+void ProgressWindow::LayOut(int dpi, const RECT* suggested) {
   font_.reset(MakeProgramFont(dpi));
+  Place(count_, kCountLine, dpi, font_.get());
+  Place(name_, kNameLine, dpi, font_.get());
+  Place(bar_, kBarLine, dpi, font_.get());
+  if (suggested) {
+    ::SetWindowPos(Handle(), nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
   const int width = Scaled(kClientWidth, dpi), height = Scaled(kClientHeight, dpi);
   // Centred on the monitor the window is on.
   MONITORINFO monitor{};
@@ -73,9 +82,6 @@ void ProgressWindow::LayOut(int dpi) {
   const RECT outer = OuterForClient(left, top, width, height, kStyle, 0, dpi);
   ::SetWindowPos(Handle(), nullptr, outer.left, outer.top, outer.right - outer.left,
                  outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  Place(count_, kCountLine, dpi, font_.get());
-  Place(name_, kNameLine, dpi, font_.get());
-  Place(bar_, kBarLine, dpi, font_.get());
 }
 
 void ProgressWindow::ShowProgress(const ProgressText& text) {
@@ -110,9 +116,10 @@ LRESULT CALLBACK ProgressWindow::Procedure(HWND window, UINT message, WPARAM wPa
   // Alt+F4 and the like: the window goes only when the batch ends.
   if (message == WM_CLOSE) return 0;
   if (message == kDpiChanged) {
-    // Moved to a monitor of another scale: laid out anew for it, centred on that monitor.
+    // Moved to a monitor of another scale: laid out anew for it, in the place the system
+    // suggests.
     auto* self = reinterpret_cast<ProgressWindow*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self) self->LayOut(LOWORD(wParam));
+    if (self) self->LayOut(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
     return 0;
   }
   return ::DefWindowProcA(window, message, wParam, lParam);

@@ -31,8 +31,9 @@ class ProgressWindow : public ProgressView {
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  // Places the window, centred on its monitor, and its controls at dpi, with the font for it.
-  void LayOut(int dpi);
+  // Places the controls at dpi, with the font for it, and the window in the place the system
+  // suggests, or else centred on its monitor.
+  void LayOut(int dpi, const RECT* suggested);
 
   OwnedFont font_;
   OwnedWindow window_;  // after the font: destroyed before it

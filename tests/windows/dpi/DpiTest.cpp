@@ -14,13 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "Unit1/Tsetting.h"
 #include "Unit1/TsettingLayout.h"
 #include "Unit2/Progress.h"
+#include "platform/Application.h"
+#include "platform/CommandLine.h"
+#include "platform/ErrorReport.h"
 #include "platform/Text.h"
 #include "tests/support/TempDir.h"
 #include "tests/windows/settings_window/WindowDriver.h"
 #include "win32/ProgressWindow.h"
 #include "win32/SettingsLayout.h"
+#include "win32/SettingsWindow.h"
+#include "win32/Win32FolderChooser.h"
 
 namespace kobanto::test {
 namespace {
@@ -206,6 +212,99 @@ TEST(DpiProgressTest, TheProgressWindowIsItsLayoutScaled) {
   EXPECT_LE(extent.cx, placed[0].place.right);
   EXPECT_LE(extent.cy, placed[0].place.bottom);
   ExpectNoOverlap(placed);
+  window.CloseProgress();
+}
+
+}  // namespace
+}  // namespace kobanto::test
+
+namespace kobanto::test {
+namespace {
+
+class NoReport : public ErrorReport {
+ public:
+  void Show(const std::string&) override {}
+};
+
+class NoLoop : public MessageLoop {
+ public:
+  int Run() override { return 0; }
+  void PostQuit(int) override {}
+};
+
+// The height of the font a control draws with, in pixels (its cell height less the leading).
+int FontHeight(HWND control) {
+  auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+  LOGFONTW logical{};
+  ::GetObjectW(font, sizeof logical, &logical);
+  return logical.lfHeight < 0 ? -logical.lfHeight : logical.lfHeight;
+}
+
+// A window moved to a monitor of another scale: the system sends WM_DPICHANGED with the new DPI
+// and the rectangle it suggests; the window takes that rectangle and lays its controls out at the
+// new scale. (Wine has one scale for every monitor, so the message is sent here as the system
+// would.)
+constexpr int kOtherDpi = 168;  // 175 %
+int AtOther(int value) { return ::MulDiv(value, kOtherDpi, 96); }
+
+void SendDpiChanged(HWND window, RECT suggested) {
+  ::SendMessageW(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(kOtherDpi, kOtherDpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+}
+
+class DpiChangeTest : public TempDirTest {};
+
+TEST_F(DpiChangeTest, TheSettingsWindowLaysItselfOutAgain) {
+  NoReport report;
+  NoLoop loop;
+  Application app(report, loop);
+  win32::Win32FolderChooser chooser;
+  const CommandLine commandLine = CommandLine::FromWindows("Kobanto.exe");
+  TForm* reference = nullptr;
+  Tsetting& form = static_cast<Tsetting&>(app.CreateForm(
+      reference, std::make_unique<Tsetting>(app, TsettingContext{commandLine, Folder(), chooser},
+                                            win32::SettingsWindow::Factory(chooser))));
+  auto* view = dynamic_cast<win32::SettingsWindow*>(&form.View());
+  ASSERT_TRUE(view);
+  const RECT suggested{40, 30, 40 + AtOther(380), 30 + AtOther(250)};
+  SendDpiChanged(view->Handle(), suggested);
+
+  RECT frame{};
+  ::GetWindowRect(view->Handle(), &frame);
+  EXPECT_EQ(frame.left, suggested.left);
+  EXPECT_EQ(frame.top, suggested.top);
+  EXPECT_EQ(view->WindowDpi(), kOtherDpi);
+  for (const ControlLayout& layout : kSettingsLayout) {
+    SCOPED_TRACE(std::string(layout.name));
+    const RECT place = ClientPlace(view->Handle(), view->ControlHandle(layout.control));
+    const RECT at96 = win32::PlaceInWindow(layout);
+    EXPECT_NEAR(place.left, AtOther(at96.left), 1);
+    EXPECT_NEAR(place.top, AtOther(at96.top), 1);
+    if (layout.kind != ControlKind::kLabel) {
+      EXPECT_NEAR(place.right, AtOther(at96.right), 1);
+      EXPECT_NEAR(place.bottom, AtOther(at96.bottom), 1);
+    }
+    // A track bar keeps no font: it shows no text.
+    if (layout.kind != ControlKind::kTrackBar) {
+      EXPECT_EQ(FontHeight(view->ControlHandle(layout.control)), AtOther(12));
+    }
+  }
+}
+
+TEST(DpiChangeProgressTest, TheProgressWindowLaysItselfOutAgain) {
+  win32::ProgressWindow window;
+  window.ShowProgress(ProgressText{HostText("変換中"), "1 / 2", HostText("a.jpg"), 1, 2});
+  const RECT suggested{10, 20, 10 + AtOther(330), 20 + AtOther(120)};
+  SendDpiChanged(window.Handle(), suggested);
+  RECT frame{};
+  ::GetWindowRect(window.Handle(), &frame);
+  EXPECT_TRUE(::EqualRect(&frame, &suggested));
+  HWND bar = ::FindWindowExA(window.Handle(), nullptr, PROGRESS_CLASSA, nullptr);
+  const RECT place = ClientPlace(window.Handle(), bar);
+  EXPECT_NEAR(place.top, AtOther(54), 1);
+  EXPECT_NEAR(place.right, AtOther(296), 1);
+  HWND count = ::FindWindowExA(window.Handle(), nullptr, "STATIC", nullptr);
+  EXPECT_EQ(FontHeight(count), AtOther(12));
   window.CloseProgress();
 }
 
