@@ -9,26 +9,7 @@ namespace {
 
 using settings::Reader;
 
-SpinRange RangeOf(const settings::NumberSetting& setting) {
-  return {setting.minimum, setting.maximum};
-}
-
 }  // namespace
-
-SpinRange RangeOf(Control control) {
-  switch (control) {
-    case Control::SpinEditWidth:
-      return RangeOf(settings::kWidth);
-    case Control::SpinEditHeight:
-      return RangeOf(settings::kHeight);
-    case Control::TrackBar1:
-      return RangeOf(settings::kPercentValue);
-    case Control::TrackBarCompress:
-      return RangeOf(settings::kQuality);
-    default:
-      return {};
-  }
-}
 
 Tsetting::Tsetting(Application& application, const TsettingContext& context,
                    const ViewFactory& makeView)
@@ -51,10 +32,10 @@ void Tsetting::FormCreate() {
 
 void Tsetting::LoadSettings(const settings::TIniFile& ini, const std::string& defaultFolder) {
   using namespace settings;
-  view_->SetChecked(Control::RadioButton1, ini.Read(kPercentMode, Reader::kWindow));
+  CheckRadioButton(Control::RadioButton1, ini.Read(kPercentMode, Reader::kWindow));
   view_->SetEnabled(Control::TrackBar1, view_->Checked(Control::RadioButton1));
   // Checking RadioButton2 clears RadioButton1 and raises RadioButton1Click.
-  view_->SetChecked(Control::RadioButton2, ini.Read(kPixelMode, Reader::kWindow));
+  CheckRadioButton(Control::RadioButton2, ini.Read(kPixelMode, Reader::kWindow));
   view_->SetEnabled(Control::SpinEditWidth, view_->Checked(Control::RadioButton2));
   view_->SetEnabled(Control::SpinEditHeight, view_->Checked(Control::RadioButton2));
   // Positions set here raise no change, so the labels are set here too.
@@ -83,7 +64,7 @@ settings::SettingsValues Tsetting::ShownValues() const {
 }
 
 void Tsetting::ShowPercent(Control label, Control bar) {
-  view_->SetText(label, std::to_string(view_->Position(bar)) + "%");
+  view_->SetText(label, PercentText(view_->Position(bar)));
 }
 
 int Tsetting::SpinEditValue(Control control) const {
@@ -100,10 +81,20 @@ void Tsetting::LimitSpinEdit(Control control) {
   }
 }
 
+void Tsetting::CheckRadioButton(Control radio, bool checked) {
+  if (view_->Checked(radio) == checked) return;
+  view_->SetChecked(radio, checked);
+  if (!checked) return;
+  view_->SetChecked(OtherRadioButton(radio), false);
+  RadioButton1Click();
+}
+
+void Tsetting::RadioButtonClicked(Control radio) { CheckRadioButton(radio, true); }
+
 void Tsetting::RadioButton1Click() {
-  view_->SetEnabled(Control::TrackBar1, view_->Checked(Control::RadioButton1));
-  view_->SetEnabled(Control::SpinEditWidth, view_->Checked(Control::RadioButton2));
-  view_->SetEnabled(Control::SpinEditHeight, view_->Checked(Control::RadioButton2));
+  for (const ControlLayout& layout : kSettingsLayout) {
+    if (layout.enabledBy) view_->SetEnabled(layout.control, view_->Checked(*layout.enabledBy));
+  }
 }
 
 void Tsetting::TrackBar1Change() { ShowPercent(Control::Label6, Control::TrackBar1); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Unit1/SpinEditRules.h"
+#include "Unit1/TsettingLayout.h"
 #include "Unit1/TsettingView.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
@@ -43,7 +44,13 @@ class Tsetting : public TForm {
   void okClick();
   void sansyou1Click();
   void TrackBarCompressChange();
+  // The enabling rule of the two modes: each control the layout enables by a radio button (the
+  // percent bar by RadioButton1, the size boxes by RadioButton2) is enabled while that one is
+  // checked. Raised whenever a radio button becomes checked.
   void RadioButton1Click();
+  // A user's click on a radio button, or the arrow key that moves the focus onto it: checks it
+  // unless it is checked already (CheckRadioButton). The view reports it and shows what it is told.
+  void RadioButtonClicked(Control radio);
   void TrackBar1Change();
   void Button1Click();
 
@@ -55,12 +62,13 @@ class Tsetting : public TForm {
   int SpinEditValue(Control control) const;
   void SetSpinEditValue(Control control, int value);
   void LimitSpinEdit(Control control);
+  // The radio buttons' rule, for a click and for loading alike: checking one clears the other and
+  // then raises RadioButton1Click; clearing one raises nothing (so both may be clear after
+  // loading); setting the state a button already has does nothing.
+  void CheckRadioButton(Control radio, bool checked);
 
   TsettingContext context_;
   std::unique_ptr<TsettingView> view_;
 };
-
-// The range of a spin edit or track bar of the settings window, from the settings it shows.
-SpinRange RangeOf(Control control);
 
 }  // namespace kobanto

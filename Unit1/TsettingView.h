@@ -34,9 +34,9 @@ enum class Control {
 // Texts are host text. The controls keep to these rules:
 // - a track bar's position set from code is limited to the bar's range and raises no change; a
 //   change made by the user raises the bar's change handler once the position is in place;
-// - checking a radio button, by the user or from code, clears the other one of its group and then
-//   raises RadioButton1Click; clearing one from code raises nothing, and a click on the checked
-//   one raises nothing;
+// - a radio button shows the state it is given and changes no other control; a user's click on
+//   it, or the arrow key that moves the focus onto it, is reported to
+//   Tsetting::RadioButtonClicked, which owns the group's rule;
 // - a spin edit holds any text of up to four characters (Unit1/SpinEditRules.h); leaving it
 //   applies TextOnLeaving, and its buttons and the Up and Down keys step it by 1;
 // - a disabled control takes no input and is drawn greyed.

@@ -66,11 +66,22 @@ struct BatchRun {
   }
 };
 
+// An argument that host text cannot hold exactly is refused as a file that cannot be opened, named
+// as the user gave it: its host spelling may name another file, which must never be read,
+// converted or attached in its place.
+void RefuseUnholdable(const BatchRun& run, int i) {
+  if (auto trueName = run.commandLine.UnholdableName(i)) {
+    throw EFOpenError(MessageText(msg::kFileOpen, run.Argument(i)),
+                      ShownText(msg::kFileOpen, *trueName));
+  }
+}
+
 // Converts the arguments one after another: the batch of one picture, or of one core.
 void ConvertInTurn(BatchRun& run) {
   for (int i = 1; i <= run.count; ++i) {
     const std::string argument = run.Argument(i);
     run.Reached(i - 1, argument);
+    RefuseUnholdable(run, i);
     const std::string longName = run.LongName(argument);
     if (!IsPicture(argument, run.context.rules)) {
       run.attachments.push_back(longName);
@@ -98,6 +109,7 @@ Ahead TakeAhead(const BatchRun& run, ShrinkPool& pool, int i) {
   ahead.argument = run.Argument(i);
   ahead.picture = IsPicture(ahead.argument, run.context.rules);
   try {
+    RefuseUnholdable(run, i);
     ahead.longName = run.LongName(ahead.argument);
     if (ahead.picture) {
       ahead.output = run.OutputFor(ahead.longName);

@@ -33,15 +33,21 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kobanto_icon DEPENDS "${KOBANTO_ICON}")
 
-# kobanto_windows_resources(TARGET FILE_NAME DESCRIPTION): gives a program our icon and version
-# information naming it FILE_NAME ("Kobanto.exe") and DESCRIPTION (ASCII).
+# kobanto_windows_resources(TARGET FILE_NAME DESCRIPTION): gives a program our icon, version
+# information naming it FILE_NAME ("Kobanto.exe") and DESCRIPTION (ASCII), and the application
+# manifest (KobantoManifest.manifest.in) as resource 1 of type 24.
 function(kobanto_windows_resources target file_name description)
   set(KOBANTO_RC_FILE_NAME "${file_name}")
   set(KOBANTO_RC_DESCRIPTION "${description}")
   set(KOBANTO_RC_ICON "${KOBANTO_ICON}")
+  string(REGEX REPLACE "\\.exe$" "" KOBANTO_RC_ASSEMBLY "${file_name}")
+  set(KOBANTO_RC_MANIFEST "${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest")
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/KobantoManifest.manifest.in"
+                 "${KOBANTO_RC_MANIFEST}" @ONLY)
   set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}.rc")
   configure_file("${PROJECT_SOURCE_DIR}/cmake/KobantoResource.rc.in" "${rc}" @ONLY)
   target_sources(${target} PRIVATE "${rc}")
-  set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${KOBANTO_ICON}")
+  set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS
+                                                 "${KOBANTO_ICON};${KOBANTO_RC_MANIFEST}")
   add_dependencies(${target} kobanto_icon)
 endfunction()

@@ -2,12 +2,12 @@
 
 #include "Unit2/PathRules.h"
 #include "kobanto/Startup.h"
-#include "platform/CommandLine.h"
 #include "platform/Display.h"
 #include "platform/ExeFolder.h"
 #include "platform/Text.h"
 #include "platform/windows/DirSearch.h"
 #include "platform/windows/ProcessLauncher.h"
+#include "platform/windows/WideCommandLine.h"
 #include "win32/CompletionWindow.h"
 #include "win32/MessageBoxReport.h"
 #include "win32/ProgressWindow.h"
@@ -30,8 +30,10 @@ kobanto::DisplayFormat ScreenFormat() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace kobanto;
   // The command line is read by our own reader, as one byte string: never the C runtime's argv,
-  // which splits it differently.
-  const CommandLine commandLine = CommandLine::FromWindows(::GetCommandLineA());
+  // which splits it differently. The wide command line tells which arguments that byte string
+  // holds only as look-alikes.
+  const CommandLine commandLine =
+      windows::ReadCommandLine(::GetCommandLineA(), ::GetCommandLineW());
   const DisplayFormat display = ScreenFormat();
 
   win32::Win32MessageLoop loop;
@@ -48,7 +50,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                    &win32::CompletionWindow::Make,
                    {}});
   startup.SetProgressWindow(&win32::ProgressWindow::Make);
-  startup.CreateWindows();
+  // A window the system does not create is shown as an error and ends the program, rather than
+  // leaving it waiting for a window that never appears.
+  if (!RunReported(report, [&startup] { startup.CreateWindows(); })) return 1;
   // Windows always has a desktop: the exit status is 0 in every run.
   startup.Run();
   return 0;

@@ -28,16 +28,24 @@ int Application::Run() {
   return loop_.Run();
 }
 
-void Application::Guard(const std::function<void()>& handler) {
+bool RunReported(ErrorReport& report, const std::function<void()>& handler) {
   try {
     handler();
+    return true;
   } catch (const Exception& e) {
-    report_.Show(e.Message());
+    if (e.Shown()) {
+      report.ShowExact(e.Message(), *e.Shown());
+    } else {
+      report.Show(e.Message());
+    }
   } catch (const std::bad_alloc&) {
-    report_.Show(HostText(msg::kOutOfMemory));
+    report.Show(HostText(msg::kOutOfMemory));
   } catch (const std::exception& e) {
-    report_.Show(e.what());
+    report.Show(e.what());
   }
+  return false;
 }
+
+void Application::Guard(const std::function<void()>& handler) { RunReported(report_, handler); }
 
 }  // namespace kobanto

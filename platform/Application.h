@@ -63,6 +63,10 @@ class TForm {
   Application& application_;
 };
 
+// Runs a handler; an error that escapes it is shown by the error report and the rest of the
+// handler is skipped. False when an error escaped.
+bool RunReported(ErrorReport& report, const std::function<void()>& handler);
+
 class Application {
  public:
   Application(ErrorReport& report, MessageLoop& loop) : report_(report), loop_(loop) {}

@@ -15,6 +15,12 @@ std::string MessageText(std::string_view pattern, std::string_view value) {
   return out;
 }
 
+std::string ShownText(std::string_view pattern, std::string_view value) {
+  std::string out(pattern);
+  if (auto at = out.find("%s"); at != std::string::npos) out.replace(at, 2, value);
+  return out;
+}
+
 std::string MessageText(std::string_view pattern, long long value) {
   return MessageText(pattern, std::string_view(std::to_string(value)));
 }

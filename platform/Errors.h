@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,11 +12,18 @@ namespace kobanto {
 class Exception : public std::exception {
  public:
   explicit Exception(std::string message) : message_(std::move(message)) {}
+  // An error about a name that host text cannot hold: message is what the host text can say (a
+  // look-alike spelling in the name's place), shown the same message in the program's own text
+  // (UTF-8) with the name in its true characters, for a report that can show them.
+  Exception(std::string message, std::string shown)
+      : message_(std::move(message)), shown_(std::move(shown)) {}
   const char* what() const noexcept override { return message_.c_str(); }
   const std::string& Message() const noexcept { return message_; }
+  const std::optional<std::string>& Shown() const noexcept { return shown_; }
 
  private:
   std::string message_;
+  std::optional<std::string> shown_;
 };
 
 // The class names follow the platform library the program was first written against, so that a
@@ -72,10 +80,15 @@ inline constexpr std::string_view kSaveFolderNotStorable =
     "保存先フォルダ %s は設定ファイルに保存できません";
 inline constexpr std::string_view kSaveFolderUnreadable =
     "設定ファイルの保存先フォルダを読めません";
+inline constexpr std::string_view kWindowCreate = "ウィンドウ %s を作成できません";
+inline constexpr std::string_view kWindowClassRegister = "ウィンドウ クラス %s を登録できません";
 }  // namespace msg
 
 // The host text of pattern with its first "%s" or "%d" replaced by value (host text).
 std::string MessageText(std::string_view pattern, std::string_view value);
 std::string MessageText(std::string_view pattern, long long value);
+// pattern with its first "%s" replaced by value, all in the program's own text (UTF-8): the
+// message as Exception::Shown() carries it.
+std::string ShownText(std::string_view pattern, std::string_view value);
 
 }  // namespace kobanto

@@ -3,26 +3,14 @@
 namespace kobanto::qt {
 
 TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {
-  // Qt's own exclusivity would not let code clear the checked button; the siblings are cleared
-  // here instead.
+  // Qt's own exclusivity would not let code clear the checked button, nor leave the rule to the
+  // window logic.
   setAutoExclusive(false);
 }
 
-void TRadioButton::SetChecked(bool checked) {
-  if (isChecked() == checked) return;
-  setChecked(checked);
-  if (!checked) return;
-  if (QWidget* parent = parentWidget()) {
-    for (auto* sibling : parent->findChildren<TRadioButton*>(Qt::FindDirectChildrenOnly)) {
-      if (sibling != this) sibling->SetChecked(false);
-    }
-  }
-  emit Click();
-}
-
 void TRadioButton::nextCheckState() {
-  // A click only checks.
-  SetChecked(true);
+  // The click is reported; the window logic sets the states.
+  emit Click();
 }
 
 bool TRadioButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }

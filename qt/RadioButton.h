@@ -4,17 +4,14 @@
 
 namespace kobanto::qt {
 
-// A radio button that shares its parent with its siblings. Checking it, by a click or by code,
-// clears the other radio buttons of the parent and then raises Click; clearing it by code raises
-// nothing, and a click on a button already checked does nothing. So both may be clear after
-// loading, while a click can only check a button.
+// A radio button that shows the state it is given and leaves the group's rule to the window logic
+// (Tsetting::RadioButtonClicked): a click on it, by the mouse or the keyboard, changes nothing
+// itself and raises Click; a state set by code changes only this button and raises nothing.
 class TRadioButton : public QRadioButton {
   Q_OBJECT
 
  public:
   explicit TRadioButton(QWidget* parent = nullptr);
-
-  void SetChecked(bool checked);
 
  signals:
   void Click();

@@ -38,8 +38,12 @@ void SettingsWindow::ConnectHandlers(Tsetting& form) {
   connect(ui_->ok, &QPushButton::clicked, this, guarded(&Tsetting::okClick));
   connect(ui_->Button1, &QPushButton::clicked, this, guarded(&Tsetting::Button1Click));
   connect(ui_->sansyou1, &QPushButton::clicked, this, guarded(&Tsetting::sansyou1Click));
-  connect(ui_->RadioButton1, &TRadioButton::Click, this, guarded(&Tsetting::RadioButton1Click));
-  connect(ui_->RadioButton2, &TRadioButton::Click, this, guarded(&Tsetting::RadioButton1Click));
+  for (auto [radio, control] : {std::pair{ui_->RadioButton1, Control::RadioButton1},
+                                std::pair{ui_->RadioButton2, Control::RadioButton2}}) {
+    connect(radio, &TRadioButton::Click, this, [&form, control] {
+      form.App().Guard([&form, control] { form.RadioButtonClicked(control); });
+    });
+  }
   connect(ui_->TrackBar1, &TTrackBar::Change, this, guarded(&Tsetting::TrackBar1Change));
   connect(ui_->TrackBarCompress, &TTrackBar::Change, this,
           guarded(&Tsetting::TrackBarCompressChange));
@@ -99,11 +103,7 @@ bool SettingsWindow::Checked(Control control) const {
 }
 
 void SettingsWindow::SetChecked(Control control, bool checked) {
-  if (auto* radio = qobject_cast<TRadioButton*>(Widget(control))) {
-    radio->SetChecked(checked);
-  } else {
-    As<QAbstractButton>(Widget(control))->setChecked(checked);
-  }
+  As<QAbstractButton>(Widget(control))->setChecked(checked);
 }
 
 int SettingsWindow::Position(Control control) const {

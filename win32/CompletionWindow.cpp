@@ -5,7 +5,8 @@
 namespace kobanto::win32 {
 
 CompletionWindow::CompletionWindow(Thenkan& form)
-    : FormWindowBase(form, HostText("変換終了"), WS_OVERLAPPEDWINDOW, 0, RECT{192, 107, 432, 162}) {
-}
+    // The outer frame as left, top, width, height at 96 DPI: 240 x 55 at 192, 107.
+    : FormWindowBase(form, HostText("変換終了"), WS_OVERLAPPEDWINDOW, 0,
+                     Placement{RECT{192, 107, 240, 55}, false}) {}
 
 }  // namespace kobanto::win32

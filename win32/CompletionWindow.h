@@ -8,7 +8,7 @@
 namespace kobanto::win32 {
 
 // The completion window "変換終了": a plain resizable window without controls, 240 x 55 pixels
-// outside, at 192, 107.
+// outside, at 192, 107 (at 96 DPI, scaled by the window's DPI).
 class CompletionWindow : public FormWindowBase {
  public:
   explicit CompletionWindow(Thenkan& form);

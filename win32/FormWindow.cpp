@@ -1,6 +1,7 @@
 #include "win32/FormWindow.h"
 
 #include "platform/Text.h"
+#include "win32/WindowClass.h"
 
 namespace kobanto::win32 {
 namespace {
@@ -9,46 +10,30 @@ constexpr char kClassName[] = "KobantoForm";
 
 }  // namespace
 
-ATOM FormWindowBase::RegisterFormClass() {
-  static const ATOM atom = [] {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &FormWindowBase::Procedure;
-    windowClass.hInstance = ::GetModuleHandleA(nullptr);
-    windowClass.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    windowClass.hIcon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kClassName;
-    return ::RegisterClassExA(&windowClass);
-  }();
-  return atom;
-}
-
-HFONT MakeProgramFont() {
+HFONT MakeProgramFont(int dpi) {
   LOGFONTA font{};
-  font.lfHeight = -12;  // a character height of 12 pixels
+  // Negative: a character height (not a cell height) of 12 pixels at 96 DPI.
+  font.lfHeight = -Scaled(12, dpi);
   font.lfCharSet = SHIFTJIS_CHARSET;
   const std::string face = HostText("ＭＳ Ｐゴシック");
   lstrcpynA(font.lfFaceName, face.c_str(), LF_FACESIZE);
   return ::CreateFontIndirectA(&font);
 }
 
-RECT OuterForClient(int left, int top, int width, int height, DWORD style, DWORD exStyle) {
-  RECT rect{left, top, left + width, top + height};
-  ::AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-  ::OffsetRect(&rect, left - rect.left, top - rect.top);
-  return rect;
-}
-
 FormWindowBase::FormWindowBase(TForm& form, const std::string& caption, DWORD style, DWORD exStyle,
-                               RECT outer)
-    : form_(form), font_(MakeProgramFont()) {
-  RegisterFormClass();
+                               Placement placement)
+    : form_(form), style_(style), exStyle_(exStyle), placement_(placement) {
+  RegisterWindowClass({kClassName, &FormWindowBase::Procedure, true, true});
+  // Made at the system's DPI, then placed at the DPI of the monitor it is on.
+  const RECT outer = OuterAt(SystemDpi());
   // The window finds this object from its first message on (WM_NCCREATE sets window_).
-  ::CreateWindowExA(exStyle, kClassName, caption.c_str(), style, outer.left, outer.top,
-                    outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                    ::GetModuleHandleA(nullptr), this);
-  ::SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  HWND created = ::CreateWindowExA(exStyle, kClassName, caption.c_str(), style, outer.left,
+                                   outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                                   nullptr, nullptr, ::GetModuleHandleA(nullptr), this);
+  // A window refused after its first message is already destroyed.
+  if (!created) window_ = nullptr;
+  CheckedWindow(created, kClassName);
+  TakeDpi(DpiOf(window_), nullptr);
 }
 
 FormWindowBase::~FormWindowBase() {
@@ -56,7 +41,24 @@ FormWindowBase::~FormWindowBase() {
     ::SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
     ::DestroyWindow(window_);
   }
-  if (font_) ::DeleteObject(font_);
+}
+
+RECT FormWindowBase::OuterAt(int dpi) const {
+  const RECT scaled = ScaledBounds(placement_.bounds, dpi);
+  if (placement_.clientSize) {
+    return OuterForClient(scaled.left, scaled.top, scaled.right, scaled.bottom, style_, exStyle_,
+                          dpi);
+  }
+  return RECT{scaled.left, scaled.top, scaled.left + scaled.right, scaled.top + scaled.bottom};
+}
+
+void FormWindowBase::TakeDpi(int dpi, const RECT* suggested) {
+  dpi_ = dpi;
+  font_.reset(MakeProgramFont(dpi));
+  ::SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+  const RECT outer = suggested ? *suggested : OuterAt(dpi);
+  ::SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left,
+                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindowBase::ShowWindow() { ::ShowWindow(window_, SW_SHOW); }
@@ -70,6 +72,11 @@ LRESULT FormWindowBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // The close box goes through the form's own close, which hides the window or ends the
     // program; the window itself is destroyed only with this object.
     form_.Close();
+    return 0;
+  }
+  if (message == kDpiChanged) {
+    TakeDpi(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+    LayOutControls();
     return 0;
   }
   return ::DefWindowProcA(window_, message, wParam, lParam);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ReportText.h"
+#include "platform/windows/AnsiText.h"
 #include "win32/ControlText.h"
 
 namespace kobanto::win32 {
@@ -55,9 +56,16 @@ std::wstring ReportLayout(const std::wstring& text) {
   return laidOut;
 }
 
-void MessageBoxReport::Show(const std::string& message) {
-  const std::wstring text = ReportLayout(WideFromHost(ReportText(message)));
-  ::MessageBoxW(nullptr, text.c_str(), WideFromHost(title_).c_str(),
+void MessageBoxReport::Show(const std::string& message) { Box(WideFromHost(ReportText(message))); }
+
+void MessageBoxReport::ShowExact(const std::string& message, const std::string& shown) {
+  // The "." rule is decided on the host text, so that both forms of a message end alike.
+  const std::string dot = ReportText(message).substr(message.size());
+  Box(windows::Widen(shown + dot, CP_UTF8).value_or(WideFromHost(ReportText(message))));
+}
+
+void MessageBoxReport::Box(const std::wstring& text) const {
+  ::MessageBoxW(nullptr, ReportLayout(text).c_str(), WideFromHost(title_).c_str(),
                 MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 

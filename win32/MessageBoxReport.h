@@ -12,8 +12,12 @@ class MessageBoxReport : public ErrorReport {
  public:
   explicit MessageBoxReport(std::string title) : title_(std::move(title)) {}
   void Show(const std::string& message) override;
+  // The message with the user's name in its true characters.
+  void ShowExact(const std::string& message, const std::string& shown) override;
 
  private:
+  void Box(const std::wstring& text) const;
+
   std::string title_;
 };
 

@@ -6,9 +6,12 @@
 
 #include "platform/Errors.h"
 #include "platform/Text.h"
+#include "platform/windows/AnsiText.h"
 #include "win32/ControlText.h"
+#include "win32/Dpi.h"
 #include "win32/SettingsLayout.h"
 #include "win32/Win32FolderChooser.h"
+#include "win32/WindowClass.h"
 
 namespace kobanto::win32 {
 namespace {
@@ -19,18 +22,9 @@ constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 
 void RegisterControlClasses() {
-  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
+  INITCOMMONCONTROLSEX classes{sizeof classes,
+                               ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
   ::InitCommonControlsEx(&classes);
-}
-
-// The control's place in the window's client area, as left, top, width, height.
-RECT PlaceOf(const ControlLayout& layout) {
-  RECT place = layout.bounds;
-  if (layout.inGroup) {
-    place.left += kGroupOrigin.x;
-    place.top += kGroupOrigin.y;
-  }
-  return place;
 }
 
 struct ClassAndStyle {
@@ -51,7 +45,7 @@ ClassAndStyle ClassAndStyleOf(const ControlLayout& layout) {
       return {L"BUTTON", kFocusable | BS_AUTOCHECKBOX, 0};
     case ControlKind::kGroupBox:
       return {L"BUTTON", WS_GROUP | BS_GROUPBOX, 0};
-    case ControlKind::kRadio:
+    case ControlKind::kRadioButton:
       // Checked by us, not by the button: a click on the checked one must raise nothing. The
       // first one starts the group in which the arrow keys move; only the checked one is a tab
       // stop (SetChecked).
@@ -68,16 +62,7 @@ ClassAndStyle ClassAndStyleOf(const ControlLayout& layout) {
   throw std::logic_error("not a plain control");
 }
 
-bool IsRadio(Control control) {
-  return control == Control::RadioButton1 || control == Control::RadioButton2;
-}
-
-ControlKind KindOf(Control control) {
-  for (const ControlLayout& layout : SettingsLayout()) {
-    if (layout.control == control) return layout.kind;
-  }
-  throw std::logic_error("no such control");
-}
+bool IsRadio(Control control) { return LayoutOf(control).kind == ControlKind::kRadioButton; }
 
 // Checks or clears a radio button; only a checked one is a tab stop, so that Tab reaches the group
 // at its checked button.
@@ -92,23 +77,34 @@ bool IsPushButton(int id) {
          id == ControlId(Control::Button1);
 }
 
-Control OtherRadio(Control radio) {
-  return radio == Control::RadioButton1 ? Control::RadioButton2 : Control::RadioButton1;
+// The frame's place and the client area's size, from the window's layout (at 96 DPI).
+RECT WindowPlace() {
+  const LayoutRect place = kSettingsWindow.place;
+  return RECT{place.left, place.top, place.width, place.height};
+}
+
+// The control's place in the window's client area at the window's DPI, as left, top, width,
+// height.
+RECT ScaledPlace(const ControlLayout& layout, int dpi) {
+  return ScaledBounds(PlaceInWindow(layout), dpi);
 }
 
 }  // namespace
 
 SettingsWindow::SettingsWindow(Tsetting& form, const Win32FolderChooser* chooser)
-    : FormWindowBase(form, HostText("設定 -Kobanto Ver1.0-"), kStyle, kExStyle,
-                     OuterForClient(229, 108, 362, 217, kStyle, kExStyle)),
+    : FormWindowBase(form, HostText(kSettingsWindow.caption), kStyle, kExStyle,
+                     Placement{WindowPlace(), true}),
       form_(form),
       chooser_(chooser) {
   RegisterControlClasses();
   CreateControls();
   // The initial states as laid out; the window logic does not exist yet, so nothing is raised.
-  SetRadioState(ControlHandle(Control::RadioButton1), true);
-  SetEnabled(Control::SpinEditWidth, false);
-  SetEnabled(Control::SpinEditHeight, false);
+  for (const ControlLayout& layout : kSettingsLayout) {
+    if (layout.kind == ControlKind::kRadioButton || layout.kind == ControlKind::kCheckBox) {
+      SetChecked(layout.control, InitiallyChecked(layout));
+    }
+    if (!InitiallyEnabled(layout)) SetEnabled(layout.control, false);
+  }
   lastFocus_ = controls_.at(Control::ok);
   ::SetFocus(lastFocus_);
 }
@@ -117,28 +113,30 @@ SettingsWindow::~SettingsWindow() = default;
 
 void SettingsWindow::CreateControls() {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  for (const ControlLayout& layout : SettingsLayout()) {
-    const RECT place = PlaceOf(layout);
+  for (const ControlLayout& layout : kSettingsLayout) {
+    const RECT place = ScaledPlace(layout, WindowDpi());
     const int id = ControlId(layout.control);
     HWND handle = nullptr;
     if (layout.kind == ControlKind::kSpinEdit) {
-      auto spin = std::make_unique<SpinEdit>(Handle(), id, place, RangeOf(layout.control), Font());
-      spin->SetText(std::string(layout.caption));
+      auto spin =
+          std::make_unique<TSpinEdit>(Handle(), id, place, RangeOf(layout), Font(), WindowDpi());
+      spin->SetText(InitialText(layout));
       handle = spin->Edit();
       (layout.control == Control::SpinEditWidth ? width_ : height_) = std::move(spin);
     } else if (layout.kind == ControlKind::kTrackBar) {
-      const int position = layout.control == Control::TrackBar1 ? 30 : 55;
-      auto bar = std::make_unique<TrackBar>(Handle(), id, place, position, Font());
+      auto bar = std::make_unique<TTrackBar>(Handle(), id, place, RangeOf(layout),
+                                             InitialPosition(layout), Font(), WindowDpi());
       handle = bar->Handle();
       (layout.control == Control::TrackBar1 ? percent_ : quality_) = std::move(bar);
     } else {
       const ClassAndStyle kind = ClassAndStyleOf(layout);
-      handle =
+      handle = CheckedWindow(
           ::CreateWindowExW(kind.exStyle, kind.className, L"", WS_CHILD | WS_VISIBLE | kind.style,
                             place.left, place.top, place.right, place.bottom, Handle(),
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr),
+          kind.className);
       ::SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
-      SetWindowHostText(handle, HostText(layout.caption));
+      SetWindowHostText(handle, HostText(InitialText(layout)));
     }
     controls_[layout.control] = handle;
   }
@@ -160,11 +158,7 @@ void SettingsWindow::SetChecked(Control control, bool checked) {
     ::SendMessageW(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     return;
   }
-  if (Checked(control) == checked) return;
   SetRadioState(button, checked);
-  if (!checked) return;
-  SetChecked(OtherRadio(control), false);
-  Raise(&Tsetting::RadioButton1Click);
 }
 
 int SettingsWindow::Position(Control control) const {
@@ -189,7 +183,10 @@ std::string SettingsWindow::Text(Control control) const {
   HWND handle = ControlHandle(control);
   if (auto text = WindowHostText(handle)) return *text;
   if (control == Control::Edit1) {
-    throw EIniFileException(MessageText(msg::kSaveFolderNotStorable, WindowHostTextLossy(handle)));
+    // The refusal names the folder in its true characters; its host text has "?" in their place.
+    throw EIniFileException(MessageText(msg::kSaveFolderNotStorable, WindowHostTextLossy(handle)),
+                            ShownText(msg::kSaveFolderNotStorable,
+                                      windows::Narrow(WindowTextW(handle), CP_UTF8).value_or("?")));
   }
   return WindowHostTextLossy(handle);
 }
@@ -206,7 +203,7 @@ void SettingsWindow::SetText(Control control, const std::string& text) {
   }
   SetWindowHostText(handle, text);
   // A label takes the size of its caption.
-  if (KindOf(control) == ControlKind::kLabel) SizeLabelToText(handle);
+  if (LayoutOf(control).kind == ControlKind::kLabel) SizeLabelToText(handle);
 }
 
 void SettingsWindow::SetEnabled(Control control, bool enabled) {
@@ -215,8 +212,26 @@ void SettingsWindow::SetEnabled(Control control, bool enabled) {
   ::EnableWindow(ControlHandle(control), enabled);
 }
 
+void SettingsWindow::LayOutControls() {
+  for (const ControlLayout& layout : kSettingsLayout) {
+    const RECT place = ScaledPlace(layout, WindowDpi());
+    if (layout.kind == ControlKind::kSpinEdit) {
+      (layout.control == Control::SpinEditWidth ? width_ : height_)
+          ->Place(place, Font(), WindowDpi());
+    } else if (layout.kind == ControlKind::kTrackBar) {
+      (layout.control == Control::TrackBar1 ? percent_ : quality_)
+          ->Place(place, Font(), WindowDpi());
+    } else {
+      HWND handle = ControlHandle(layout.control);
+      ::MoveWindow(handle, place.left, place.top, place.right, place.bottom, TRUE);
+      ::SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
+    }
+  }
+  SizeLabelsToText();
+}
+
 void SettingsWindow::SizeLabelsToText() {
-  for (const ControlLayout& layout : SettingsLayout()) {
+  for (const ControlLayout& layout : kSettingsLayout) {
     if (layout.kind == ControlKind::kLabel) SizeLabelToText(ControlHandle(layout.control));
   }
 }
@@ -297,8 +312,9 @@ void SettingsWindow::OnCommand(int id, int code, HWND control) {
 }
 
 void SettingsWindow::OnRadioClick(Control radio) {
-  // A click only checks; on the checked button it does nothing.
-  if (!Checked(radio)) SetChecked(radio, true);
+  // The window logic decides what the click does.
+  Tsetting& form = form_;
+  form.App().Guard([&form, radio] { form.RadioButtonClicked(radio); });
 }
 
 void SettingsWindow::OnTrackBarScroll(HWND bar, int code) {

@@ -5,16 +5,18 @@
 
 #include "Unit1/Tsetting.h"
 #include "win32/FormWindow.h"
-#include "win32/SpinEdit.h"
-#include "win32/TrackBar.h"
+#include "win32/TSpinEdit.h"
+#include "win32/TTrackBar.h"
 
 namespace kobanto::win32 {
 
 class Win32FolderChooser;
 
 // The settings window "設定 -Kobanto Ver1.0-" in Win32: a fixed dialog frame with a close box
-// only, the client area 362 x 217 at 229, 108, built from the system's controls as
-// win32/SettingsLayout.cpp lays them out. Every control event raises its handler of the window
+// only, its place, client area and controls those of the window's layout table
+// (Unit1/TsettingLayout.h, placed by win32/SettingsLayout.h), built from the system's controls
+// and our spin edit and track bar. A control the system does not create throws EOutOfResources
+// (win32/WindowClass.h). Every control event raises its handler of the window
 // logic inside the error report. It is a plain window, not a dialog: the message loop's dialog
 // keys give Tab its order, Enter presses the button that has the focus and no other, and Esc does
 // nothing. The focus is on OK when it opens and comes back to the last control that had it when
@@ -53,6 +55,8 @@ class SettingsWindow : public FormWindowBase, public TsettingView {
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Every control at its place at the window's new DPI, with the font for it.
+  void LayOutControls() override;
 
  private:
   void CreateControls();
@@ -68,10 +72,10 @@ class SettingsWindow : public FormWindowBase, public TsettingView {
   Tsetting& form_;
   const Win32FolderChooser* chooser_;
   std::map<Control, HWND> controls_;
-  std::unique_ptr<SpinEdit> width_;
-  std::unique_ptr<SpinEdit> height_;
-  std::unique_ptr<TrackBar> percent_;
-  std::unique_ptr<TrackBar> quality_;
+  std::unique_ptr<TSpinEdit> width_;
+  std::unique_ptr<TSpinEdit> height_;
+  std::unique_ptr<TTrackBar> percent_;
+  std::unique_ptr<TTrackBar> quality_;
   HWND lastFocus_ = nullptr;
 };
 

@@ -6,11 +6,12 @@
 #include "platform/windows/AnsiText.h"
 #include "win32/ControlText.h"
 #include "win32/FormWindow.h"
+#include "win32/WindowClass.h"
 
 namespace kobanto::win32 {
 namespace {
 
-constexpr wchar_t kOwnerClass[] = L"KobantoOwner";
+constexpr char kOwnerClass[] = "KobantoOwner";
 
 // Keeps a window from taking input while a modal dialog that it does not own is open, and gives
 // it back the activation afterwards.
@@ -53,17 +54,12 @@ Win32FolderChooser::~Win32FolderChooser() {
 
 HWND Win32FolderChooser::OwnerWindow() {
   if (owner_) return owner_;
-  static const ATOM atom = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &::DefWindowProcW;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kOwnerClass;
-    return ::RegisterClassExW(&windowClass);
-  }();
-  if (!atom) return nullptr;
-  owner_ = ::CreateWindowExW(WS_EX_TOOLWINDOW, kOwnerClass, L"Kobanto", WS_POPUP, 0, 0, 0, 0,
-                             nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  // A hidden window of no size that only owns the dialog: no background, cursor or icon.
+  RegisterWindowClass({kOwnerClass, &::DefWindowProcA, false, false});
+  owner_ =
+      CheckedWindow(::CreateWindowExA(WS_EX_TOOLWINDOW, kOwnerClass, "Kobanto", WS_POPUP, 0, 0, 0,
+                                      0, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr),
+                    kOwnerClass);
   return owner_;
 }
 

@@ -25,6 +25,7 @@ class Win32FolderChooser : public FolderChooser {
   Win32FolderChooser& operator=(const Win32FolderChooser&) = delete;
   ~Win32FolderChooser() override;
 
+  // Throws EOutOfResources when the system creates no owner window (win32/WindowClass.h).
   std::optional<std::string> Choose(FormWindow& over, const std::string& title) override;
 
   // The exact name of the last chosen folder when answer is the stand-in given for it.

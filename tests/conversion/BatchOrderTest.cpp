@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ enum class Kind {
   kNotJpeg,        // fails at once while loading
   kMissing,        // cannot be opened
   kOutputBlocked,  // a valid large picture whose output name is taken by a folder
+  kLookAlike,      // a valid large picture named by an argument the host could not hold exactly
 };
 
 const std::vector<char> kOldBytes = {'o', 'l', 'd'};
@@ -129,6 +131,7 @@ TEST_P(BatchOrderTest, TheFirstFailingArgumentWinsAndLaterOutputsAreUntouched) {
         break;
       case Kind::kLarge:
       case Kind::kOutputBlocked:
+      case Kind::kLookAlike:
         WritePicture(path, 1600, 1200, seed);
         break;
       case Kind::kNotJpeg:
@@ -162,15 +165,20 @@ TEST_P(BatchOrderTest, TheFirstFailingArgumentWinsAndLaterOutputsAreUntouched) {
     }
   }
 
+  CommandLine commandLine = test::Arguments(args);
+  for (std::size_t i = 0; i < c.kinds.size(); ++i) {
+    if (c.kinds[i] == Kind::kLookAlike) commandLine.MarkUnholdable(static_cast<int>(i) + 1, "café");
+  }
   test::RecordingLauncher launcher;
   const HostSearch search;
   std::string message;
+  std::optional<std::string> shown;
   try {
-    RunBatch(test::Arguments(args),
-             BatchContext{Folder(), DisplayFormat{32}, launcher, HostRules(), search}, nullptr,
-             BatchOptions{threads, BatchOptions::kDefaultMemoryBudget});
+    RunBatch(commandLine, BatchContext{Folder(), DisplayFormat{32}, launcher, HostRules(), search},
+             nullptr, BatchOptions{threads, BatchOptions::kDefaultMemoryBudget});
   } catch (const Exception& e) {
     message = e.Message();
+    shown = e.Shown();
   }
 
   std::string wanted;
@@ -185,6 +193,11 @@ TEST_P(BatchOrderTest, TheFirstFailingArgumentWinsAndLaterOutputsAreUntouched) {
         break;
       case Kind::kOutputBlocked:
         wanted = HostText("ファイル ") + outputs[failing] + HostText(" を作成できません");
+        break;
+      case Kind::kLookAlike:
+        // Named as the host spells the argument; the report shows the true name.
+        wanted = HostText("ファイル ") + args[failing] + HostText(" は開けません");
+        EXPECT_EQ(shown, std::optional<std::string>("ファイル café は開けません"));
         break;
       default:
         wanted = "(not a failing kind)";
@@ -218,6 +231,9 @@ const OrderCase kOrderCases[] = {
     {"TwoBrokenTheFirstWins", {K::kSmall, K::kMissing, K::kSmall, K::kNotJpeg}, 1},
     // The large picture's output fails only at its turn, long after the broken one failed.
     {"SlowOutputFailureBeforeFastBroken", {K::kSmall, K::kOutputBlocked, K::kNotJpeg}, 1},
+    // The picture the argument's host spelling names is never converted in its place.
+    {"LookAlikeBetweenPictures", {K::kLarge, K::kLookAlike, K::kSmall}, 1},
+    {"LookAlikeFirst", {K::kLookAlike, K::kSmall}, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchOrderTest,

@@ -27,6 +27,19 @@ TEST_P(WindowsCommandLine, SplitsLikeTheWindowsReader) {
   EXPECT_EQ(ReadWindowsCommandLine(GetParam().line), GetParam().expected);
 }
 
+// Each byte as one wide code unit: the wide reader must split the same line the same way.
+std::wstring Wide(const std::string& bytes) {
+  std::wstring wide;
+  for (char c : bytes) wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
+  return wide;
+}
+
+TEST_P(WindowsCommandLine, SplitsAWideLineByTheSameRules) {
+  std::vector<std::wstring> expected;
+  for (const std::string& argument : GetParam().expected) expected.push_back(Wide(argument));
+  EXPECT_EQ(ReadWindowsCommandLine(std::wstring_view(Wide(GetParam().line))), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowsCommandLine,
     ::testing::Values(LineCase{"kobanto.exe", {}}, LineCase{"", {}},
@@ -55,6 +68,22 @@ TEST(WindowsCommandLineLimit, ALongerArgumentKeepsItsFirst4096Bytes) {
   std::string longer = std::string(kMaxArgumentBytes, 'y') + "zzz";
   Args args = ReadWindowsCommandLine("k.exe " + exact + " \"" + longer + "\" next");
   EXPECT_EQ(args, (Args{exact, std::string(kMaxArgumentBytes, 'y'), "next"}));
+}
+
+TEST(WindowsCommandLineWide, CodeUnitsAboveAsciiAreOrdinary) {
+  EXPECT_EQ(
+      ReadWindowsCommandLine(std::wstring_view(L"k.exe \"C:\\caf\u00e9 \U0001F4F7.jpg\" \uD55C")),
+      (std::vector<std::wstring>{L"C:\\caf\u00e9 \U0001F4F7.jpg", L"\uD55C"}));
+}
+
+TEST(CommandLineMarks, AnUnholdableArgumentKeepsItsHostSpellingAndItsTrueName) {
+  CommandLine line = CommandLine::FromWindows("k.exe cafe.jpg b.jpg");
+  line.MarkUnholdable(1, "café.jpg");
+  line.MarkUnholdable(3, "out of range");
+  EXPECT_EQ(line.ParamStr(1), "cafe.jpg");
+  EXPECT_EQ(line.UnholdableName(1), std::optional<std::string>("café.jpg"));
+  EXPECT_EQ(line.UnholdableName(2), std::nullopt);
+  EXPECT_EQ(line.UnholdableName(3), std::nullopt);
 }
 
 TEST(CommandLineFromArgv, SkipsEmptyArgumentsAndCopiesTheRest) {

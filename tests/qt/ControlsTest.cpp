@@ -306,34 +306,33 @@ struct RadioPair {
   std::string clicks;
 };
 
-TEST(RadioButtonTest, CheckingFromCodeClearsTheOtherThenClicks) {
+// The group's rule belongs to the window logic (tests/settings_window/TsettingTest.cpp); the
+// button shows what it is told and reports clicks.
+TEST(RadioButtonTest, StatesSetByCodeChangeOnlyThatButtonAndRaiseNothing) {
   RadioPair pair;
-  pair.b->SetChecked(true);
-  EXPECT_FALSE(pair.a->isChecked());
+  pair.b->setChecked(true);
+  EXPECT_TRUE(pair.a->isChecked());
   EXPECT_TRUE(pair.b->isChecked());
-  EXPECT_EQ(pair.clicks, "b");
-  pair.b->SetChecked(true);   // already checked: nothing
-  pair.b->SetChecked(false);  // clearing raises nothing, and both may be clear
+  pair.a->setChecked(false);
+  pair.b->setChecked(false);  // both may be clear
   EXPECT_FALSE(pair.a->isChecked());
   EXPECT_FALSE(pair.b->isChecked());
-  EXPECT_EQ(pair.clicks, "b");
+  EXPECT_EQ(pair.clicks, "");
 }
 
-TEST(RadioButtonTest, AClickOnlyChecks) {
+TEST(RadioButtonTest, AClickIsReportedAndChangesNothingItself) {
   RadioPair pair;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&pair.group));
-  QTest::mouseClick(pair.a, Qt::LeftButton);  // already checked: nothing
+  QTest::mouseClick(pair.a, Qt::LeftButton);  // the checked one
   EXPECT_TRUE(pair.a->isChecked());
-  EXPECT_EQ(pair.clicks, "");
   QTest::mouseClick(pair.b, Qt::LeftButton);
-  EXPECT_FALSE(pair.a->isChecked());
-  EXPECT_TRUE(pair.b->isChecked());
-  EXPECT_EQ(pair.clicks, "b");
-  pair.b->SetChecked(false);
-  pair.a->setFocus();
-  QTest::keyClick(pair.a, Qt::Key_Space);  // the keyboard's click
   EXPECT_TRUE(pair.a->isChecked());
-  EXPECT_EQ(pair.clicks, "ba");
+  EXPECT_FALSE(pair.b->isChecked());
+  QTest::mouseClick(pair.b, Qt::LeftButton, {}, QPoint(70, 8));  // beside its caption
+  pair.b->setFocus();
+  QTest::keyClick(pair.b, Qt::Key_Space);  // the keyboard's click
+  EXPECT_FALSE(pair.b->isChecked());
+  EXPECT_EQ(pair.clicks, "abbb");
 }
 
 }  // namespace

@@ -5,35 +5,13 @@
 namespace kobanto::test {
 
 FakeView::FakeView(Tsetting& form) : form_(form) {
-  for (Control c :
-       {Control::ok, Control::Label3, Control::TrackBarCompress, Control::Label4, Control::Edit1,
-        Control::sansyou1, Control::Label5, Control::CheckBox1, Control::GroupBox1,
-        Control::RadioButton1, Control::RadioButton2, Control::Label1, Control::SpinEditWidth,
-        Control::Label2, Control::SpinEditHeight, Control::TrackBar1, Control::Label6,
-        Control::Button1}) {
-    controls_[c] = State{};
+  for (const ControlLayout& layout : kSettingsLayout) {
+    State& state = controls_[layout.control];
+    state.checked = InitiallyChecked(layout);
+    state.enabled = InitiallyEnabled(layout);
+    state.position = InitialPosition(layout);
+    state.text = InitialText(layout);
   }
-  At(Control::RadioButton1).checked = true;
-  At(Control::TrackBar1).position = 30;
-  At(Control::TrackBarCompress).position = 55;
-  At(Control::SpinEditWidth) = {false, false, 0, "480"};
-  At(Control::SpinEditHeight) = {false, false, 0, "360"};
-  At(Control::Label5).text = "55%";
-  At(Control::Label6).text = "30%";
-}
-
-void FakeView::SetChecked(Control control, bool checked) {
-  const bool radio = control == Control::RadioButton1 || control == Control::RadioButton2;
-  if (!radio) {
-    At(control).checked = checked;
-    return;
-  }
-  if (At(control).checked == checked) return;
-  At(control).checked = checked;
-  if (!checked) return;
-  At(control == Control::RadioButton1 ? Control::RadioButton2 : Control::RadioButton1).checked =
-      false;
-  form_.RadioButton1Click();
 }
 
 void FakeView::SetPosition(Control control, int position) {
@@ -41,9 +19,7 @@ void FakeView::SetPosition(Control control, int position) {
   At(control).position = std::clamp(position, range.minimum, range.maximum);
 }
 
-void FakeView::Click(Control radio) {
-  if (!Checked(radio)) SetChecked(radio, true);
-}
+void FakeView::Click(Control radio) { form_.RadioButtonClicked(radio); }
 
 void FakeView::Drag(Control bar, int position) {
   SetPosition(bar, position);

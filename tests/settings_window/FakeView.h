@@ -12,9 +12,9 @@
 
 namespace kobanto::test {
 
-// The settings window's controls without a toolkit, laid out with their initial states and
-// keeping to the controls' rules (a radio button checked clears the other and raises its click,
-// a track bar's position is limited to its range).
+// The settings window's controls without a toolkit, with the initial states of the window's layout
+// table and keeping to the controls' rules (a track bar's position is limited to its range; a
+// radio button shows the state it is given and reports a click to the logic).
 class FakeView : public TsettingView {
  public:
   explicit FakeView(Tsetting& form);
@@ -24,7 +24,7 @@ class FakeView : public TsettingView {
   bool WindowVisible() const override { return visible; }
 
   bool Checked(Control control) const override { return At(control).checked; }
-  void SetChecked(Control control, bool checked) override;
+  void SetChecked(Control control, bool checked) override { At(control).checked = checked; }
   int Position(Control control) const override { return At(control).position; }
   void SetPosition(Control control, int position) override;
   std::string Text(Control control) const override { return At(control).text; }

@@ -160,6 +160,32 @@ TEST_F(TsettingTest, RadioClicksSwitchTheSizeControls) {
   EXPECT_EQ(Stored(kImageSection, "Pixel指定"), "0");
 }
 
+// The radio buttons' rule: a click checks the button and clears the other, a click on the checked
+// one changes nothing, and after loading both may be clear until a click.
+TEST_F(TsettingTest, ARadioClickChecksThatButtonAndClearsTheOther) {
+  WriteSettings("縮小後画像/％指定=0\n縮小後画像/Pixel指定=0");
+  Create();
+  ASSERT_FALSE(view_->Checked(Control::RadioButton1));
+  ASSERT_FALSE(view_->Checked(Control::RadioButton2));
+  const struct {
+    Control clicked;
+    bool radio1, radio2;
+  } clicks[] = {
+      {Control::RadioButton2, false, true},
+      {Control::RadioButton2, false, true},  // the checked one: nothing
+      {Control::RadioButton1, true, false},
+      {Control::RadioButton1, true, false},
+  };
+  for (const auto& c : clicks) {
+    view_->Click(c.clicked);
+    EXPECT_EQ(view_->Checked(Control::RadioButton1), c.radio1);
+    EXPECT_EQ(view_->Checked(Control::RadioButton2), c.radio2);
+    EXPECT_EQ(view_->Enabled(Control::TrackBar1), c.radio1);
+    EXPECT_EQ(view_->Enabled(Control::SpinEditWidth), c.radio2);
+    EXPECT_EQ(view_->Enabled(Control::SpinEditHeight), c.radio2);
+  }
+}
+
 TEST_F(TsettingTest, TheFolderChooserFillsTheEditBoxOnlyWithAFolder) {
   Tsetting& form = Create();
   chooser_.answer = "/data/写真";

@@ -31,7 +31,11 @@ std::string Given(const char* name) {
 // The probe prints code page 932 text; the tests compare UTF-8.
 std::string Utf8Of(std::string_view cp932) { return Cp932ToUtf8Lossy(cp932); }
 
-WineRun ParseProbe(const ProcessResult& result) {
+// unicode: the probe printed UTF-8 (run --unicode), not code page 932.
+WineRun ParseProbe(const ProcessResult& result, bool unicode) {
+  const auto Utf8Of = [unicode](std::string_view text) {
+    return unicode ? std::string(text) : Cp932ToUtf8Lossy(text);
+  };
   WineRun run;
   run.out = Utf8Of(result.out);
   run.err = result.err;
@@ -189,6 +193,7 @@ WineRun WineProgramTest::RunWindows(const std::vector<std::string>& args,
     probeArgs.push_back("--hold");
     probeArgs.push_back(options.hold);
   }
+  if (options.unicode) probeArgs.push_back("--unicode");
   probeArgs.push_back(Win(exeFolder_ + "/Kobanto.exe"));
   probeArgs.insert(probeArgs.end(), args.begin(), args.end());
 
@@ -196,7 +201,7 @@ WineRun WineProgramTest::RunWindows(const std::vector<std::string>& args,
   std::map<std::string, FileState> settingsBefore;
   for (const std::string& name : binBefore) settingsBefore[name] = StateOf(exeFolder_ + "/" + name);
 
-  WineRun run = ParseProbe(RunProbe(probeArgs, options.timeoutSeconds + 60));
+  WineRun run = ParseProbe(RunProbe(probeArgs, options.timeoutSeconds + 60), options.unicode);
   EXPECT_TRUE(run.exitStatus) << "Kobanto.exe did not end:\n" << run.out << run.err;
   EXPECT_EQ(run.exitStatus.value_or(-1), 0) << "the exit status is 0 in every run";
 

@@ -24,6 +24,9 @@ struct WineRun {
 struct WineOptions {
   std::string hold;  // a file kept open for writing meanwhile (Windows path)
   int timeoutSeconds = 60;
+  // Started as Explorer starts programs, with a Unicode command line (the arguments in UTF-8
+  // here); the boxes are then read in UTF-16.
+  bool unicode = false;
 };
 
 // The wine-run command line that runs a Windows program in the test run's prefix.

@@ -27,7 +27,12 @@ namespace {
 class RecordedReports : public ErrorReport {
  public:
   void Show(const std::string& message) override { messages.push_back(message); }
+  void ShowExact(const std::string& message, const std::string& text) override {
+    messages.push_back(message);
+    shown.push_back(text);
+  }
   std::vector<std::string> messages;
+  std::vector<std::string> shown;  // what a report that shows every character shows (UTF-8)
 };
 
 class NoLoop : public MessageLoop {
@@ -159,6 +164,15 @@ class ChosenFolderTest : public TempDirTest {
   win32::SettingsWindow* view_ = nullptr;
 };
 
+std::string Utf8(const std::wstring& text) {
+  const int size = static_cast<int>(text.size());
+  const int length =
+      ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(length), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), length, nullptr, nullptr);
+  return out;
+}
+
 TEST_F(ChosenFolderTest, AFolderTheCodePageCannotHoldIsShownExactlyAndRefusedOnOk) {
   const std::string before = ReadText(Path("kobanto.ini"));
   const std::wstring name = L"M\u00fcller-" + std::to_wstring(::GetCurrentProcessId());
@@ -169,6 +183,10 @@ TEST_F(ChosenFolderTest, AFolderTheCodePageCannotHoldIsShownExactlyAndRefusedOnO
   EXPECT_EQ(reports_.messages[0], HostText("保存先フォルダ ") + Ansi(DesktopFolder()) +
                                       "\\M?ller-" + std::to_string(::GetCurrentProcessId()) +
                                       HostText(" は設定ファイルに保存できません"));
+  // The box names the folder as the shell gave it.
+  const std::wstring shown =
+      L"保存先フォルダ " + DesktopFolder() + L"\\" + name + L" は設定ファイルに保存できません";
+  EXPECT_EQ(reports_.shown, std::vector<std::string>{Utf8(shown)});
   EXPECT_EQ(loop_.quit, -1);
   EXPECT_EQ(ReadText(Path("kobanto.ini")), before);
 }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <string>
 
+#include "Unit1/TsettingLayout.h"
+#include "platform/Text.h"
 #include "tests/support/TempDir.h"
 #include "tests/windows/settings_window/WindowDriver.h"
 
@@ -98,53 +100,33 @@ TEST_F(SettingsWindowTest, FirstStartWritesTheEightKeysAndShowsTheInitialStates)
   EXPECT_EQ(Stored(), before);
 }
 
-// The window of the layout: the client area, and every control at its place with its caption.
+// The window of the layout table (Unit1/TsettingLayout.h): the client area, and every control at
+// its place with its caption.
 TEST_F(SettingsWindowTest, EveryControlSitsWhereTheLayoutPutsIt) {
   RunningProgram& p = Start();
   RECT client{};
   ::GetClientRect(p.Window(), &client);
-  EXPECT_EQ(client.right, 362);
-  EXPECT_EQ(client.bottom, 217);
+  EXPECT_EQ(client.right, kSettingsWindow.place.width);
+  EXPECT_EQ(client.bottom, kSettingsWindow.place.height);
   POINT origin{0, 0};
   ::ClientToScreen(p.Window(), &origin);
   RECT frame{};
   ::GetWindowRect(p.Window(), &frame);
-  EXPECT_EQ(frame.left, 229);
-  EXPECT_EQ(frame.top, 108);
+  EXPECT_EQ(frame.left, kSettingsWindow.place.left);
+  EXPECT_EQ(frame.top, kSettingsWindow.place.top);
   EXPECT_FALSE(::GetWindowLongW(p.Window(), GWL_STYLE) &
                (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
 
   // Places in the window's client area; a group box's controls are offset by its own place.
-  const struct {
-    Control control;
-    const wchar_t* caption;
-    RECT place;  // left, top, width, height
-  } layout[] = {
-      {Control::ok, L"OK", {204, 192, 75, 21}},
-      {Control::TrackBarCompress, nullptr, {204, 20, 153, 33}},
-      {Control::sansyou1, L"参照", {308, 156, 49, 21}},
-      {Control::Edit1, nullptr, {24, 156, 281, 20}},
-      {Control::CheckBox1, L"縮小後メールに添付", {200, 68, 125, 17}},
-      {Control::GroupBox1, L"縮小後の画像の大きさ・・・", {4, 8, 185, 125}},
-      {Control::Button1, L"Cancel", {284, 192, 75, 21}},
-      {Control::RadioButton1, L"％指定", {12, 24, 57, 17}},
-      {Control::RadioButton2, L"Pixel指定", {12, 84, 113, 17}},
-      {Control::TrackBar1, nullptr, {28, 40, 158, 41}},
-      {Control::Label3, L"圧縮率 :", {200, 4, -1, -1}},
-      {Control::Label4, L"保存先フォルダ", {8, 140, -1, -1}},
-      {Control::Label1, L"幅", {36, 108, -1, -1}},
-      {Control::Label2, L"高さ", {108, 108, -1, -1}},
-      {Control::Label5, L"55%", {244, 4, -1, -1}},
-      {Control::Label6, L"30%", {72, 28, -1, -1}},
-  };
-  for (const auto& c : layout) {
-    SCOPED_TRACE(static_cast<int>(c.control));
-    const RECT place = p.Place(p.Item(c.control));
-    EXPECT_EQ(place.left, c.place.left);
-    EXPECT_EQ(place.top, c.place.top);
-    if (c.place.right >= 0) {
-      EXPECT_EQ(place.right, c.place.right);
-      EXPECT_EQ(place.bottom, c.place.bottom);
+  const LayoutRect group = LayoutOf(Control::GroupBox1).bounds;
+  for (const ControlLayout& row : kSettingsLayout) {
+    SCOPED_TRACE(row.name);
+    const RECT place = p.Place(p.Item(row.control));
+    EXPECT_EQ(place.left, row.bounds.left + (row.inGroup ? group.left : 0));
+    EXPECT_EQ(place.top, row.bounds.top + (row.inGroup ? group.top : 0));
+    if (row.kind != ControlKind::kLabel) {
+      EXPECT_EQ(place.right, row.bounds.width);
+      EXPECT_EQ(place.bottom, row.bounds.height);
     } else {
       // Labels take the size of their text: one line of the 12-pixel font (13 with the stand-in
       // font Wine uses for it).
@@ -152,8 +134,9 @@ TEST_F(SettingsWindowTest, EveryControlSitsWhereTheLayoutPutsIt) {
       EXPECT_GE(place.bottom, 12);
       EXPECT_LE(place.bottom, 13);
     }
-    if (c.caption) {
-      EXPECT_EQ(p.Text(c.control), c.caption);
+    // The captions, and the percentages the labels show at first.
+    if (!row.caption.empty() || row.kind == ControlKind::kLabel) {
+      EXPECT_EQ(p.Text(row.control), Wide(HostText(InitialText(row))));
     }
   }
   // A spin edit is a box of 49 x 21 with its up-down inside, at the right.
@@ -170,8 +153,10 @@ TEST_F(SettingsWindowTest, EveryControlSitsWhereTheLayoutPutsIt) {
   }
   // Ticks every 10 from 0 to 100: 9 between the two ends.
   for (Control bar : {Control::TrackBar1, Control::TrackBarCompress}) {
-    EXPECT_EQ(::SendMessageW(p.Item(bar), TBM_GETRANGEMIN, 0, 0), 0);
-    EXPECT_EQ(::SendMessageW(p.Item(bar), TBM_GETRANGEMAX, 0, 0), 100);
+    EXPECT_EQ(::SendMessageW(p.Item(bar), TBM_GETRANGEMIN, 0, 0), RangeOf(bar).minimum);
+    EXPECT_EQ(::SendMessageW(p.Item(bar), TBM_GETRANGEMAX, 0, 0), RangeOf(bar).maximum);
+    EXPECT_EQ(RangeOf(bar).minimum, 0);
+    EXPECT_EQ(RangeOf(bar).maximum, 100);
     EXPECT_EQ(::SendMessageW(p.Item(bar), TBM_GETNUMTICS, 0, 0), 11);
     EXPECT_EQ(::SendMessageW(p.Item(bar), TBM_GETTHUMBLENGTH, 0, 0), 20);
   }
@@ -513,7 +498,7 @@ TEST_F(SettingsWindowTest, AFolderThatRefusesTheFileIsReportedAtStartAndOnOk) {
 }
 
 // A folder that code page 932 cannot hold (here typed in; the folder dialog gives such names
-// too) is refused on OK: nothing is written and the window stays.
+// too) is refused on OK, named in its true characters: nothing is written and the window stays.
 TEST_F(SettingsWindowTest, AFolderTheCodePageCannotHoldIsRefusedOnOk) {
   WriteText(Ini(), File("1", "0", "30", "480", "360", "55", "C:\\", "0"));
   const std::string before = Stored();
@@ -521,7 +506,7 @@ TEST_F(SettingsWindowTest, AFolderTheCodePageCannotHoldIsRefusedOnOk) {
   p.SetText(Control::Edit1, L"C:\\M\u00fcller");
   p.PostClick(Control::ok);
   const MessageBoxSeen seen = ReadAndConfirmMessageBox(p);
-  EXPECT_EQ(seen.text, L"保存先フォルダ C:\\M?ller は設定ファイルに保存できません.");
+  EXPECT_EQ(seen.text, L"保存先フォルダ C:\\M\u00fcller は設定ファイルに保存できません.");
   EXPECT_TRUE(p.Running());
   EXPECT_EQ(p.Text(Control::Edit1), L"C:\\M\u00fcller");
   EXPECT_EQ(Stored(), before);

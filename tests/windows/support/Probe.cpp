@@ -4,16 +4,20 @@
 //   kobanto-probe acp                 prints the ANSI code page
 //   kobanto-probe shortpath PATH      prints the 8.3 form of PATH (GetShortPathNameA)
 //   kobanto-probe temppath            prints the Linux path of the folder GetTempPathA names
+//   kobanto-probe dpi                 prints the screen's LOGPIXELSY (the display scale Wine gives)
 //   kobanto-probe stay                keeps a hidden window until its standard input ends, and
 //                                     prints "ready" once the window is made
-//   kobanto-probe run [--hold FILE] [--timeout SECONDS] PROGRAM [ARGUMENT ...]
+//   kobanto-probe run [--hold FILE] [--timeout SECONDS] [--unicode] PROGRAM [ARGUMENT ...]
 //
 // run starts PROGRAM with every ARGUMENT in double quotes on its command line, as the shell's
 // Send To menu passes paths, and watches its top-level windows until it ends. A message box
 // captioned "Kobanto" is read and answered with OK; a window captioned "変換終了" that is still
 // on screen after a box, or after a second without one, is measured and closed with its close
 // box (WM_CLOSE). --hold keeps FILE open for writing, as an editor would, while the program runs.
-// It prints one line per observation, texts as the window gives them (code page 932):
+// --unicode starts it as Explorer does, with a Unicode command line (CreateProcessW, the arguments
+// as this probe received them in UTF-16), and prints every text in UTF-8 as the window holds it
+// in UTF-16. It prints one line per observation, texts as the window gives them (code page 932,
+// or UTF-8 with --unicode):
 //
 //   box TEXT                      the box's text, the report's line breaks taken out
 //   box-lines N                   how many lines the box shows it in
@@ -32,6 +36,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -46,6 +52,19 @@ const char kReportCaption[] = "Kobanto";
 // The message box's text control, as Windows and Wine number it.
 constexpr int kBoxTextId = 0xFFFF;
 
+// Whether texts are read in UTF-16 and printed in UTF-8 (run --unicode).
+bool unicodeTexts = false;
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length =
+      ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(length), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), length, nullptr, nullptr);
+  return out;
+}
+
 std::string ClassOf(HWND window) {
   char name[256] = {};
   ::GetClassNameA(window, name, sizeof name);
@@ -54,6 +73,15 @@ std::string ClassOf(HWND window) {
 
 // A window's text, also across processes (WM_GETTEXT is marshalled by the system).
 std::string TextOf(HWND window) {
+  if (unicodeTexts) {
+    wchar_t wide[4096] = {};
+    DWORD_PTR length = 0;
+    if (!::SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(wide),
+                               SMTO_ABORTIFHUNG, 2000, &length)) {
+      return {};
+    }
+    return Utf8(std::wstring(wide, length));
+  }
   char text[4096] = {};
   DWORD_PTR length = 0;
   if (!::SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
@@ -91,6 +119,11 @@ std::vector<HWND> ChildrenOf(HWND parent) {
 bool IsReportBox(HWND window) {
   return ::IsWindowVisible(window) && ClassOf(window) == "#32770" &&
          TextOf(window) == kReportCaption;
+}
+
+bool IsCompletionWindow(HWND window) {
+  return TextOf(window) ==
+         (unicodeTexts ? "\xE5\xA4\x89\xE6\x8F\x9B\xE7\xB5\x82\xE4\xBA\x86" : kCompletionCaption);
 }
 
 std::string BoxText(HWND box) {
@@ -158,6 +191,20 @@ void ReportAndClose(HWND window) {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// The command line of PROGRAM and its arguments (from index first of this probe's arguments on),
+// each in double quotes, in UTF-16 as this probe received them.
+std::wstring WideCommandLine(int first) {
+  int count = 0;
+  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  std::wstring line;
+  for (int a = first; wide && a < count; ++a) {
+    if (!line.empty()) line += L' ';
+    line += L"\"" + std::wstring(wide[a]) + L"\"";
+  }
+  if (wide) ::LocalFree(wide);
+  return line;
+}
+
 int Run(int argc, char** argv) {
   int i = 2;
   const char* hold = nullptr;
@@ -168,6 +215,9 @@ int Run(int argc, char** argv) {
       hold = argv[i + 1];
     } else if (option == "--timeout") {
       timeoutSeconds = std::atoi(argv[i + 1]);
+    } else if (option == "--unicode") {
+      unicodeTexts = true;
+      --i;  // takes no value
     } else {
       std::fprintf(stderr, "kobanto-probe: unknown option %s\n", option.c_str());
       return 2;
@@ -192,9 +242,16 @@ int Run(int argc, char** argv) {
 
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
+  STARTUPINFOW startupW{};
+  startupW.cb = sizeof startupW;
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+  std::wstring wideLine = WideCommandLine(i);
+  const BOOL started = unicodeTexts
+                           ? ::CreateProcessW(nullptr, wideLine.data(), nullptr, nullptr, FALSE, 0,
+                                              nullptr, nullptr, &startupW, &process)
+                           : ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                                              0, nullptr, nullptr, &startup, &process);
+  if (!started) {
     std::fprintf(stderr, "kobanto-probe: cannot start %s (%lu)\n", argv[i], ::GetLastError());
     return 2;
   }
@@ -218,8 +275,7 @@ int Run(int argc, char** argv) {
     }
     if (boxOpen) continue;
     for (HWND window : TopLevelWindowsOf(process.dwProcessId)) {
-      if (closed.count(window) || !::IsWindowVisible(window) ||
-          TextOf(window) != kCompletionCaption) {
+      if (closed.count(window) || !::IsWindowVisible(window) || !IsCompletionWindow(window)) {
         continue;
       }
       if (completionSeenSince == 0) completionSeenSince = ::GetTickCount64();
@@ -311,6 +367,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "temppath") return PrintTempPath();
+  if (command == "dpi") {
+    HDC screen = ::GetDC(nullptr);
+    std::printf("%d\n", ::GetDeviceCaps(screen, LOGPIXELSY));
+    ::ReleaseDC(nullptr, screen);
+    return 0;
+  }
   if (command == "stay") return Stay();
   if (command == "run") return Run(argc, argv);
   std::fprintf(stderr,

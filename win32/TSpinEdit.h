@@ -14,15 +14,19 @@ namespace kobanto::win32 {
 // buttons, the Up and Down keys and the mouse wheel while the box has the focus step it by 1
 // within the range; Page Up and Page Down do nothing; leaving the box limits a number outside the
 // range.
-class SpinEdit {
+class TSpinEdit {
  public:
-  SpinEdit(HWND parent, int id, RECT bounds, SpinRange range, HFONT font);
-  SpinEdit(const SpinEdit&) = delete;
-  SpinEdit& operator=(const SpinEdit&) = delete;
-  ~SpinEdit();
+  // bounds holds left, top, width, height; bounds and font are at the window's DPI, dpi. Throws
+  // EOutOfResources when the system creates no control (win32/WindowClass.h).
+  TSpinEdit(HWND parent, int id, RECT bounds, SpinRange range, HFONT font, int dpi);
+  TSpinEdit(const TSpinEdit&) = delete;
+  TSpinEdit& operator=(const TSpinEdit&) = delete;
+  ~TSpinEdit();
 
   HWND Edit() const { return edit_; }
   HWND UpDown() const { return upDown_; }
+  // Places the box anew (the window moved to a monitor of another scale): bounds and font at dpi.
+  void Place(RECT bounds, HFONT font, int dpi);
 
   std::string Text() const;
   // Sets the text as it stands, as typing it would.
