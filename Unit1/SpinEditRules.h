@@ -11,6 +11,7 @@ namespace kobanto {
 
 inline constexpr int kSpinEditMaxChars = 4;
 
+// A number control's range: 0 to 100 until its form sets the range of the setting it shows.
 struct SpinRange {
   int minimum = 0;
   int maximum = 100;

@@ -9,7 +9,9 @@
 namespace kobanto::qt {
 namespace {
 
-constexpr QSize kClientSize(362, 217);
+// The frame's top-left corner and the client area's size, from the window's layout table.
+constexpr QPoint kFramePlace(kSettingsWindow.place.left, kSettingsWindow.place.top);
+constexpr QSize kClientSize(kSettingsWindow.place.width, kSettingsWindow.place.height);
 
 }  // namespace
 
@@ -23,7 +25,7 @@ SettingsWindow::SettingsWindow(Tsetting& form)
   // focus, as on Windows, and no other.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  PlaceWindow(QPoint(229, 108), kClientSize, SizeOf::kClientArea);
+  PlaceWindow(kFramePlace, kClientSize, SizeOf::kClientArea);
   setFixedSize(kClientSize);
   ui_->ok->setFocus();
   ConnectHandlers(form);

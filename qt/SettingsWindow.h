@@ -11,10 +11,11 @@ class Tsetting;
 
 namespace kobanto::qt {
 
-// The settings window in Qt: the Designer form forms/Tsetting.ui with our own track bar, spin edit
-// and radio button controls, a fixed frame with a close box only, at 229, 108 with a client area
-// of 362 x 217. Every control event raises its handler of the window logic inside the error
-// report.
+// The settings window in Qt: the Designer form forms/Tsetting.ui (which a test holds to the
+// window's layout table, Unit1/TsettingLayout.h) with our own track bar, spin edit and radio
+// button controls, a fixed frame with a close box only, at the table's place with its client area.
+// Every control event raises its handler of the window logic inside the error report; a radio
+// button's click goes to Tsetting::RadioButtonClicked, which sets the buttons' states.
 class SettingsWindow : public FormWidget, public TsettingView {
   Q_OBJECT
 

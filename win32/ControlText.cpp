@@ -22,6 +22,7 @@ std::optional<std::string> WindowHostText(HWND window) {
 std::string WindowHostTextLossy(HWND window) { return LossyHostText(WindowTextW(window)); }
 
 std::string LossyHostText(const std::wstring& text) {
+  // The conversion counts in int, and a character may take two bytes of the code page.
   if (text.empty() || text.size() > INT_MAX / 2) return std::string();
   const UINT codePage = windows::AnsiCodePage();
   const int size = static_cast<int>(text.size());
@@ -38,7 +39,7 @@ std::wstring WideFromHost(const std::string& text) {
   if (auto wide = windows::Widen(text, windows::AnsiCodePage())) return *wide;
   // Bytes that are no text of the code page: converted without the error check, so that the rest
   // of the text still shows.
-  if (text.size() > INT_MAX) return std::wstring();
+  if (text.size() > INT_MAX) return std::wstring();  // the conversion counts in int
   const int size = static_cast<int>(text.size());
   const int length =
       ::MultiByteToWideChar(windows::AnsiCodePage(), 0, text.data(), size, nullptr, 0);

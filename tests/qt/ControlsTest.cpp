@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "qt/RadioButton.h"
-#include "qt/SpinEdit.h"
-#include "qt/TrackBar.h"
+#include "qt/TRadioButton.h"
+#include "qt/TSpinEdit.h"
+#include "qt/TTrackBar.h"
 #include "tests/qt/WindowFixture.h"
 
 namespace kobanto {

@@ -12,9 +12,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "qt/RadioButton.h"
-#include "qt/SpinEdit.h"
-#include "qt/TrackBar.h"
+#include "Unit1/TsettingLayout.h"
+#include "qt/TRadioButton.h"
+#include "qt/TSpinEdit.h"
+#include "qt/TTrackBar.h"
 #include "settings/SettingsTable.h"
 #include "tests/qt/WindowFixture.h"
 
@@ -35,60 +36,62 @@ QString CaptionOf(const QWidget& control) {
   return QString();
 }
 
-struct ControlRow {
-  const char* name;
-  const char* className;
-  const char* parent;
-  const char* caption;
-  QRect geometry;  // for a label only its position counts: it takes its text's size
-  bool enabled;
-};
+// The Qt class each kind of control of the layout table is.
+const char* ClassOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kButton:
+      return "QPushButton";
+    case ControlKind::kTrackBar:
+      return "kobanto::qt::TTrackBar";
+    case ControlKind::kEdit:
+      return "QLineEdit";
+    case ControlKind::kSpinEdit:
+      return "kobanto::qt::TSpinEdit";
+    case ControlKind::kCheckBox:
+      return "QCheckBox";
+    case ControlKind::kGroupBox:
+      return "QGroupBox";
+    case ControlKind::kRadioButton:
+      return "kobanto::qt::TRadioButton";
+    case ControlKind::kLabel:
+      return "QLabel";
+  }
+  return "";
+}
 
-const ControlRow kControls[] = {
-    {"ok", "QPushButton", "Tsetting", "OK", {204, 192, 75, 21}, true},
-    {"TrackBarCompress", "kobanto::qt::TTrackBar", "Tsetting", "", {204, 20, 153, 33}, true},
-    {"Edit1", "QLineEdit", "Tsetting", "", {24, 156, 281, 20}, true},
-    {"sansyou1", "QPushButton", "Tsetting", "参照", {308, 156, 49, 21}, true},
-    {"CheckBox1", "QCheckBox", "Tsetting", "縮小後メールに添付", {200, 68, 125, 17}, true},
-    {"GroupBox1", "QGroupBox", "Tsetting", "縮小後の画像の大きさ・・・", {4, 8, 185, 125}, true},
-    {"Button1", "QPushButton", "Tsetting", "Cancel", {284, 192, 75, 21}, true},
-    {"RadioButton1", "kobanto::qt::TRadioButton", "GroupBox1", "％指定", {8, 16, 57, 17}, true},
-    {"RadioButton2", "kobanto::qt::TRadioButton", "GroupBox1", "Pixel指定", {8, 76, 113, 17}, true},
-    {"SpinEditWidth", "kobanto::qt::TSpinEdit", "GroupBox1", "", {48, 96, 49, 21}, false},
-    {"SpinEditHeight", "kobanto::qt::TSpinEdit", "GroupBox1", "", {128, 96, 49, 21}, false},
-    {"TrackBar1", "kobanto::qt::TTrackBar", "GroupBox1", "", {24, 32, 158, 41}, true},
-    {"Label3", "QLabel", "Tsetting", "圧縮率 :", {200, 4, 42, 12}, true},
-    {"Label5", "QLabel", "Tsetting", "55%", {244, 4, 18, 12}, true},
-    {"Label4", "QLabel", "Tsetting", "保存先フォルダ", {8, 140, 79, 12}, true},
-    {"Label6", "QLabel", "GroupBox1", "30%", {68, 20, 18, 12}, true},
-    {"Label1", "QLabel", "GroupBox1", "幅", {32, 100, 12, 12}, true},
-    {"Label2", "QLabel", "GroupBox1", "高さ", {104, 100, 21, 12}, true},
-};
-
-// The focus chain as Tab follows it, from ok, over the controls that take the focus by Tab.
-const char* const kTabOrder[] = {
-    "ok",           "TrackBarCompress", "Edit1",          "sansyou1",  "CheckBox1", "RadioButton1",
-    "RadioButton2", "SpinEditWidth",    "SpinEditHeight", "TrackBar1", "Button1",
-};
+// The focus chain as Tab follows it, from ok, over the controls that take the focus by Tab: the
+// layout table's order.
+std::vector<std::string> TabOrder() {
+  std::vector<std::string> order;
+  for (const ControlLayout& row : kSettingsLayout) {
+    if (TakesFocus(row.kind)) order.emplace_back(row.name);
+  }
+  return order;
+}
 
 class LayoutTest : public test::WindowTest {};
 
 TEST_F(LayoutTest, EveryControlIsWhereTheLayoutPutsItWithItsCaptionAndState) {
   SettingsWindow w(Folder(), chooser_);
-  for (const auto& row : kControls) {
+  for (const ControlLayout& row : kSettingsLayout) {
     SCOPED_TRACE(row.name);
-    const QWidget& control = w.Get(row.name);
-    EXPECT_STREQ(control.metaObject()->className(), row.className);
+    const QWidget& control = w.Get(std::string(row.name).c_str());
+    EXPECT_STREQ(control.metaObject()->className(), ClassOf(row.kind));
     ASSERT_NE(control.parentWidget(), nullptr);
-    EXPECT_EQ(control.parentWidget()->objectName(), row.parent);
-    EXPECT_EQ(CaptionOf(control), QString::fromUtf8(row.caption));
-    EXPECT_EQ(control.isEnabled(), row.enabled);
+    EXPECT_EQ(control.parentWidget()->objectName().toStdString(),
+              row.inGroup ? "GroupBox1" : kSettingsWindow.name);
+    // A control that shows a value has no caption; a label shows its initial text.
+    EXPECT_EQ(CaptionOf(control).toStdString(),
+              row.kind == ControlKind::kLabel ? InitialText(row) : std::string(row.caption));
+    EXPECT_EQ(control.isEnabled(), InitiallyEnabled(row));
+    // For a label only its position counts: it takes its text's size.
+    const QRect geometry(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
     if (qobject_cast<const QLabel*>(&control)) {
-      EXPECT_EQ(control.pos(), row.geometry.topLeft());
+      EXPECT_EQ(control.pos(), geometry.topLeft());
       EXPECT_EQ(control.size(), control.sizeHint());
       EXPECT_EQ(control.focusPolicy(), Qt::NoFocus);
     } else {
-      EXPECT_EQ(control.geometry(), row.geometry);
+      EXPECT_EQ(control.geometry(), geometry);
     }
   }
   // The window holds these controls and no others of its own.
@@ -96,7 +99,7 @@ TEST_F(LayoutTest, EveryControlIsWhereTheLayoutPutsItWithItsCaptionAndState) {
   for (QWidget* child : w.Window().findChildren<QWidget*>()) {
     if (!child->objectName().startsWith("qt_")) ++named;
   }
-  EXPECT_EQ(named, static_cast<int>(std::size(kControls)));
+  EXPECT_EQ(named, static_cast<int>(std::size(kSettingsLayout)));
 
   for (const char* name : {"TrackBar1", "TrackBarCompress"}) {
     SCOPED_TRACE(name);
@@ -111,14 +114,10 @@ TEST_F(LayoutTest, EveryControlIsWhereTheLayoutPutsItWithItsCaptionAndState) {
     EXPECT_EQ(bar.tickInterval(), 10);
     EXPECT_EQ(test::HandleRect(bar).width(), 20);
   }
-  const struct {
-    const char* name;
-    int min, max;
-  } spins[] = {{"SpinEditWidth", 30, 1600}, {"SpinEditHeight", 30, 1200}};
-  for (const auto& s : spins) {
-    const auto& box = w.Get<TSpinEdit>(s.name);
-    EXPECT_EQ(box.MinValue(), s.min);
-    EXPECT_EQ(box.MaxValue(), s.max);
+  for (Control spin : {Control::SpinEditWidth, Control::SpinEditHeight}) {
+    const auto& box = w.Get<TSpinEdit>(std::string(LayoutOf(spin).name).c_str());
+    EXPECT_EQ(box.MinValue(), RangeOf(spin).minimum);
+    EXPECT_EQ(box.MaxValue(), RangeOf(spin).maximum);
     EXPECT_EQ(box.MaxLength(), 4);
   }
   for (const char* name : {"ok", "sansyou1", "Button1"}) {
@@ -198,13 +197,13 @@ TEST_F(LayoutTest, TabFollowsTheTabOrderOverTheEnabledControls) {
     }
     at = at->nextInFocusChain();
   } while (at != &w.Get("ok"));
-  EXPECT_EQ(chain, std::vector<std::string>(std::begin(kTabOrder), std::end(kTabOrder)));
+  EXPECT_EQ(chain, TabOrder());
 
   // The keyboard: in percent mode the spin edits are skipped, in pixel mode the percent bar.
   const auto tabbing = [](const SettingsWindow& window) {
     window.Show();
     std::vector<std::string> seen;
-    for (std::size_t i = 0; i < std::size(kTabOrder); ++i) {
+    for (std::size_t i = 0; i < TabOrder().size(); ++i) {
       QWidget* focus = QApplication::focusWidget();
       if (focus && focus->objectName().startsWith("qt_")) focus = focus->parentWidget();
       seen.push_back(focus ? focus->objectName().toStdString() : "<none>");

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "qt/RadioButton.h"
-#include "qt/SpinEdit.h"
-#include "qt/TrackBar.h"
+#include "qt/TRadioButton.h"
+#include "qt/TSpinEdit.h"
+#include "qt/TTrackBar.h"
 #include "tests/support/Process.h"
 #include "tests/qt/WindowFixture.h"
 

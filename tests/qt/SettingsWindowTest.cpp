@@ -11,9 +11,9 @@
 
 #include "platform/Errors.h"
 #include "platform/posix/Cp932.h"
-#include "qt/RadioButton.h"
-#include "qt/SpinEdit.h"
-#include "qt/TrackBar.h"
+#include "qt/TRadioButton.h"
+#include "qt/TSpinEdit.h"
+#include "qt/TTrackBar.h"
 #include "settings/SettingsTable.h"
 #include "tests/qt/WindowFixture.h"
 

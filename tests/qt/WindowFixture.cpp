@@ -14,9 +14,9 @@
 #include <cstdlib>
 
 #include "platform/posix/Cp932.h"
-#include "qt/RadioButton.h"
-#include "qt/SpinEdit.h"
-#include "qt/TrackBar.h"
+#include "qt/TRadioButton.h"
+#include "qt/TSpinEdit.h"
+#include "qt/TTrackBar.h"
 #include "settings/IniFile.h"
 
 namespace kobanto::test {

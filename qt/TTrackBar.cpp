@@ -1,4 +1,4 @@
-#include "qt/TrackBar.h"
+#include "qt/TTrackBar.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -7,10 +7,15 @@
 #include <QStyleFactory>
 #include <algorithm>
 
+#include "Unit1/SpinEditRules.h"
+
 namespace kobanto::qt {
 namespace {
 
-constexpr int kThumbLength = 20;
+constexpr int kTickEvery = 10;    // a tick at every tenth position
+constexpr int kLineStep = 1;      // the arrow keys' step
+constexpr int kPageStep = 10;     // Page Up, Page Down and a click beside the thumb
+constexpr int kThumbLength = 20;  // pixels along the bar
 
 // The application's style with the track bar's thumb length, and a left click beside the thumb
 // paging rather than jumping to the click.
@@ -46,11 +51,13 @@ QStyle* SharedTrackBarStyle() {
 
 TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
   setStyle(SharedTrackBarStyle());
-  setRange(0, 100);
-  setSingleStep(1);
-  setPageStep(10);
+  // The default range of our number controls until the form sets the setting's.
+  const SpinRange range;
+  setRange(range.minimum, range.maximum);
+  setSingleStep(kLineStep);
+  setPageStep(kPageStep);
   setTickPosition(QSlider::TicksBelow);
-  setTickInterval(10);
+  setTickInterval(kTickEvery);
   // valueChanged follows every user action (arrow keys, paging, each move of a drag) after the
   // value is set; positions from code go through SetPosition, which holds it back.
   connect(this, &QSlider::valueChanged, this, &TTrackBar::Change);

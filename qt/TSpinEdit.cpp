@@ -1,4 +1,4 @@
-#include "qt/SpinEdit.h"
+#include "qt/TSpinEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -72,7 +72,7 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
   setFocusPolicy(Qt::StrongFocus);
   // The line edit keeps a margin of 2 pixels of its own on each side; 1 is enough here.
   lineEdit()->setTextMargins(kTextMargin - 2, 0, kTextMargin - 2, 0);
-  SetValue(minValue_);
+  SetValue(range_.minimum);
 }
 
 int TSpinEdit::MaxLength() const { return lineEdit()->maxLength(); }

@@ -1,4 +1,4 @@
-#include "qt/RadioButton.h"
+#include "qt/TRadioButton.h"
 
 namespace kobanto::qt {
 

@@ -21,10 +21,10 @@ class TSpinEdit : public QAbstractSpinBox {
  public:
   explicit TSpinEdit(QWidget* parent = nullptr);
 
-  int MinValue() const { return minValue_; }
-  int MaxValue() const { return maxValue_; }
-  void SetMinValue(int value) { minValue_ = value; }
-  void SetMaxValue(int value) { maxValue_ = value; }
+  int MinValue() const { return range_.minimum; }
+  int MaxValue() const { return range_.maximum; }
+  void SetMinValue(int value) { range_.minimum = value; }
+  void SetMaxValue(int value) { range_.maximum = value; }
   int MaxLength() const;
   void SetMaxLength(int length);
 
@@ -48,11 +48,10 @@ class TSpinEdit : public QAbstractSpinBox {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
-  SpinRange Range() const { return {minValue_, maxValue_}; }
+  SpinRange Range() const { return range_; }
   std::string Text() const;
 
-  int minValue_ = 0;
-  int maxValue_ = 100;
+  SpinRange range_;  // the default range until the form sets the setting's
 };
 
 }  // namespace kobanto::qt
