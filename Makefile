@@ -62,11 +62,12 @@ fuzz:
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh $(FUZZ_BUILD)
 
 # The benchmark (bench/run.py): the program built in Release under build-bench/, timed against the
-# decoder alone (djpeg), against vipsthumbnail and ImageMagick,; on demand only, never part of
+# decoder alone (djpeg), against vipsthumbnail and ImageMagick, then the Windows builds' Kobanto.exe
+# under Wine beside it (bench/windows.py; after `make windows`); on demand only, never part of
 # `make test`.
 .PHONY: bench
 bench:
-	@scripts/install-deps.sh libjpeg-turbo-progs imagemagick libvips-tools time python3
+	@scripts/install-deps.sh libjpeg-turbo-progs imagemagick libvips-tools time python3 xvfb
 	@python3 bench/run.py
 
 # The Windows build (README.md, "Windows"): Kobanto.exe and SendTo.exe cross-built for 32-bit
