@@ -62,39 +62,60 @@ fuzz:
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh $(FUZZ_BUILD)
 
 # The benchmark (bench/run.py): the program built in Release under build-bench/, timed against the
-# decoder alone (djpeg), against vipsthumbnail and ImageMagick; on demand only, never part of
+# decoder alone (djpeg), against vipsthumbnail and ImageMagick, then the Windows builds' Kobanto.exe
+# under Wine beside it (bench/windows.py; after `make windows`); on demand only, never part of
 # `make test`.
 .PHONY: bench
 bench:
-	@scripts/install-deps.sh libjpeg-turbo-progs imagemagick libvips-tools time python3 valgrind
+	@scripts/install-deps.sh libjpeg-turbo-progs imagemagick libvips-tools time python3 valgrind xvfb
 	@python3 bench/run.py
 
 # The Windows build (README.md, "Windows"): Kobanto.exe and SendTo.exe cross-built for 32-bit
-# Windows into build-win32/, the downloads made from them, and its test suite run under Wine (a
-# private prefix, code page 932) on a private Xvfb display. Each first installs what is missing and
-# builds libjpeg-turbo for Windows once. The end-to-end tests compare Kobanto.exe with the Linux
-# build's program, so test-windows also builds that program and the Linux side of those tests in
-# $(BUILD).
+# Windows into build-win32/ and for 64-bit Windows into build-win64/, the downloads made from
+# them, and the test suite run under Wine for each (a private prefix of its bitness, code page
+# 932) on a private Xvfb display. Each first installs what is missing and builds libjpeg-turbo for
+# each architecture once. Each build's downloads carry the other build's SendTo.exe too (the
+# companion starts it for a mail program of the other bitness), and the one installer holds both
+# builds: so both companions and both programs are built before either build's downloads. The
+# end-to-end tests compare Kobanto.exe with the Linux build's program, so test-windows also builds
+# that program and the Linux side of those tests in $(BUILD).
 WIN_BUILD ?= build-win32
+WIN64_BUILD ?= build-win64
+WIN_CMAKE = cmake -G Ninja -DKOBANTO_WERROR=ON -DKOBANTO_LINUX_BUILD=$(abspath $(BUILD))
 
 .PHONY: windows test-windows windows-dist
 windows:
 	@scripts/windows/install-deps.sh
-	@scripts/windows/build-libjpeg.sh $(WIN_BUILD)
-	@cmake -S . -B $(WIN_BUILD) -G Ninja -DKOBANTO_WERROR=ON \
+	@scripts/windows/build-libjpeg.sh $(WIN_BUILD) i686
+	@scripts/windows/build-libjpeg.sh $(WIN64_BUILD) x86_64
+	@$(WIN_CMAKE) -S . -B $(WIN_BUILD) \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-i686-w64-mingw32.cmake \
-	  -DKOBANTO_LINUX_BUILD=$(abspath $(BUILD)) >/dev/null
+	  -DKOBANTO_OTHER_WINDOWS_BUILD=$(abspath $(WIN64_BUILD)) >/dev/null
+	@$(WIN_CMAKE) -S . -B $(WIN64_BUILD) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-x86_64-w64-mingw32.cmake \
+	  -DKOBANTO_OTHER_WINDOWS_BUILD=$(abspath $(WIN_BUILD)) >/dev/null
+	@cmake --build $(WIN_BUILD) -j $(JOBS) --target kobanto SendTo
+	@cmake --build $(WIN64_BUILD) -j $(JOBS) --target kobanto SendTo
 	@cmake --build $(WIN_BUILD) -j $(JOBS)
+	@cmake --build $(WIN64_BUILD) -j $(JOBS)
 
-# The two downloads in $(WIN_BUILD)/dist/: kobanto-<version>-win32.zip (the portable folder) and
-# kobanto-<version>-setup.exe (the per-user installer); the version is project()'s in
-# CMakeLists.txt.
+# The three downloads in $(WIN_BUILD)/dist/ and $(WIN64_BUILD)/dist/: kobanto-<version>-win32.zip
+# and kobanto-<version>-win64.zip (the portable folders) and kobanto-<version>-setup.exe (the
+# per-user installer, in $(WIN_BUILD)/dist/, with both builds' programs); the version is
+# project()'s in CMakeLists.txt.
 windows-dist: windows
 	@cmake --build $(WIN_BUILD) --target dist
+	@cmake --build $(WIN64_BUILD) --target dist
 
+# Both suites, one after the other: the 32-bit programs in 32-bit prefixes, the 64-bit programs in
+# 64-bit prefixes.
 test-windows: configure windows-dist
 	@cmake --build $(BUILD) -j $(JOBS) --target kobanto windows_conversion_tests
-	@scripts/windows/with-xvfb ctest --test-dir $(WIN_BUILD) -j $(JOBS) --output-on-failure
+	@scripts/windows/with-xvfb sh -c 'status=0; \
+	  for build in "$$0" "$$1"; do \
+	    echo "Windows suite in $$build"; \
+	    ctest --test-dir "$$build" -j $(JOBS) --output-on-failure || status=1; \
+	  done; exit $$status' $(WIN_BUILD) $(WIN64_BUILD)
 
 # The mail hand-off with the real Thunderbird, Claws Mail, Sylpheed and Evolution
 # (scripts/test-mail.sh): each in a private home on an Xvfb display of its own, installed when
@@ -107,4 +128,4 @@ test-mail: build
 	@scripts/test-mail.sh "$(BUILD)" $(MAIL_CLIENTS)
 
 clean:
-	rm -rf $(BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(WIN_BUILD) $(WIN64_BUILD)

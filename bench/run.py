@@ -392,6 +392,11 @@ def main():
     log()
     log(f"Load average {load_end:.2f} at the end of the timed rounds ({cores} cores); other work "
         "on the machine shows in the wall-clock times.")
+    log()
+    log("Windows: Kobanto.exe under Wine (bench/windows.py)")
+    subprocess.run([str(ROOT / "scripts" / "windows" / "with-xvfb"), sys.executable,
+                    str(ROOT / "bench" / "windows.py"), "--linux", str(program), "--sample",
+                    str(sample), "--work", str(work), "--rounds", str(rounds)], check=True)
 
 
 def report_profile(profiled, big, env, rounds, djpeg_seconds):

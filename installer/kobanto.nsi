@@ -1,9 +1,14 @@
 ; Kobanto's installer: per user, without administrator rights. makensis is run by make-dist.sh,
-; which defines VERSION (1.0), VERSION_QUAD (1.0.0.0), STAGE (the folder holding Kobanto.exe,
-; SendTo.exe and readme.txt), ICON and OUTFILE.
+; which defines VERSION (1.0), VERSION_QUAD (1.0.0.0), STAGE (the folder holding x86\ and x64\,
+; each with Kobanto.exe and SendTo.exe of that bitness, and readme.txt), ICON and OUTFILE.
+;
+; One installer for both: on 64-bit Windows it installs the 64-bit programs, on 32-bit Windows the
+; 32-bit ones; beside them the other bitness's companion (SendTo32.exe or SendTo64.exe), which
+; SendTo.exe starts when the default mail program's MAPI is of the other bitness.
 ;
 ; What it installs, and its uninstaller removes again, nothing more:
-;   %LOCALAPPDATA%\Programs\Kobanto\  Kobanto.exe, SendTo.exe, the readme, Uninstall.exe
+;   %LOCALAPPDATA%\Programs\Kobanto\  Kobanto.exe, SendTo.exe, SendTo32.exe or SendTo64.exe,
+;                                     the readme, Uninstall.exe
 ;   %APPDATA%\Microsoft\Windows\SendTo\Kobanto.lnk        the Send To menu entry
 ;   Start menu\Programs\Kobanto.lnk                        the settings window
 ;   Desktop\Kobanto.lnk                                    only when chosen (drop files on it)
@@ -20,6 +25,7 @@ RequestExecutionLevel user
 !include FileFunc.nsh
 !include LogicLib.nsh
 !include Sections.nsh
+!include x64.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kobanto"
 !define README "はじめにお読みください.txt"
@@ -76,8 +82,15 @@ Section "$(MainSection)" SecMain
   SectionIn RO
   SetShellVarContext current
   SetOutPath "$INSTDIR"
-  File "${STAGE}/Kobanto.exe"
-  File "${STAGE}/SendTo.exe"
+  ${If} ${RunningX64}
+    File "${STAGE}/x64/Kobanto.exe"
+    File "${STAGE}/x64/SendTo.exe"
+    File "/oname=SendTo32.exe" "${STAGE}/x86/SendTo.exe"
+  ${Else}
+    File "${STAGE}/x86/Kobanto.exe"
+    File "${STAGE}/x86/SendTo.exe"
+    File "/oname=SendTo64.exe" "${STAGE}/x64/SendTo.exe"
+  ${EndIf}
   File "/oname=${README}" "${STAGE}/readme.txt"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
@@ -133,6 +146,8 @@ Section "Uninstall"
 
   Delete "$INSTDIR\Kobanto.exe"
   Delete "$INSTDIR\SendTo.exe"
+  Delete "$INSTDIR\SendTo32.exe"
+  Delete "$INSTDIR\SendTo64.exe"
   Delete "$INSTDIR\${README}"
   Delete "$INSTDIR\Uninstall.exe"
   ; Only when nothing else is left: Kobanto.ini and pictures keep the folder.

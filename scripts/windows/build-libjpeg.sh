@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds libjpeg-turbo 2.1.5, the release Debian 12's libjpeg62-turbo is, for 32-bit Windows:
-# from Debian's source package (Debian's patches applied), with our cross toolchain and nasm for
-# the SIMD code, static only, libjpeg API 6.2. Installs include/ and lib/ into
-# BUILD_DIR/third_party/libjpeg-turbo, where the toolchain file finds them.
+# Builds libjpeg-turbo 2.1.5, the release Debian 12's libjpeg62-turbo is, for 32-bit (i686, the
+# default) or 64-bit (x86_64) Windows: from Debian's source package (Debian's patches applied),
+# with our cross toolchain for that architecture and nasm for the SIMD code, static only, libjpeg
+# API 6.2. Installs include/ and lib/ into BUILD_DIR/third_party/libjpeg-turbo, where the
+# toolchain file finds them; with --djpeg also bin/djpeg.exe, the library's own decoder program
+# (the benchmark's measure of the decoder alone).
 #
-#   scripts/windows/build-libjpeg.sh BUILD_DIR
+#   scripts/windows/build-libjpeg.sh [--djpeg] BUILD_DIR [i686|x86_64]
 #
 # A second run with the library already built does nothing and prints nothing; a change of the
-# toolchain file or of this script's build options builds it again.
+# toolchain file or of this script's build options builds it again. Each architecture has its own
+# build folder, so each is built once.
 #
 # The source comes from `apt-get source` through a private apt configuration under
 # BUILD_DIR/third_party/libjpeg-turbo-work/apt: its deb-src entries are the system's own Debian
@@ -19,13 +22,19 @@ set -euo pipefail
 
 readonly release=2.1.5
 
-(($# == 1)) || {
-  echo "usage: $0 BUILD_DIR" >&2
+want_djpeg=false
+if [[ "${1:-}" == --djpeg ]]; then
+  want_djpeg=true
+  shift
+fi
+(($# == 1 || $# == 2)) && [[ "${2:-i686}" =~ ^(i686|x86_64)$ ]] || {
+  echo "usage: $0 [--djpeg] BUILD_DIR [i686|x86_64]" >&2
   exit 2
 }
 build_dir=$(realpath -m -- "$1")
+arch=${2:-i686}
 repo=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/../.." && pwd)
-toolchain=$repo/cmake/toolchain-i686-w64-mingw32.cmake
+toolchain=$repo/cmake/toolchain-$arch-w64-mingw32.cmake
 third_party=$build_dir/third_party
 prefix=$third_party/libjpeg-turbo
 work=$third_party/libjpeg-turbo-work
@@ -47,9 +56,27 @@ build_key() {
   sha256sum <"$toolchain"
 }
 
+# Builds djpeg.exe in the library's build folder (which keeps the library's objects) and
+# installs it into bin/.
+build_djpeg() {
+  cmake --build "$work/build" -j 2 --target djpeg-static >"$work/djpeg.log" 2>&1 || {
+    cat -- "$work/djpeg.log" >&2
+    exit 1
+  }
+  mkdir -p -- "$prefix/bin"
+  cp -- "$work/build/djpeg-static.exe" "$prefix/bin/djpeg.exe"
+}
+
 if [[ -f "$stamp" && -f "$prefix/lib/libjpeg.a" && -f "$prefix/include/jpeglib.h" ]] &&
   [[ "$(cat -- "$stamp")" == "$(build_key)" ]]; then
-  exit 0
+  if $want_djpeg && [[ ! -f "$prefix/bin/djpeg.exe" ]]; then
+    if [[ -f "$work/build/build.ninja" ]]; then
+      build_djpeg
+      exit 0
+    fi
+  else
+    exit 0
+  fi
 fi
 
 # Prints deb-src stanzas (deb822) for the system's Debian entries of type deb. Only Debian's own
@@ -153,7 +180,7 @@ checked_source() {
 fetch_source
 source_dir=$(checked_source)
 debian_version=$(cd -- "$source_dir" && dpkg-parsechangelog -S Version)
-echo "Building libjpeg-turbo $release (Debian $debian_version) for Windows"
+echo "Building libjpeg-turbo $release (Debian $debian_version) for $arch Windows"
 rm -rf -- "$work/build" "$prefix"
 cmake -S "$source_dir" -B "$work/build" "${cmake_options[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -172,4 +199,7 @@ cp -- "$work/build/libjpeg.a" "$prefix/lib/"
 cp -- "$work/build/jconfig.h" "$source_dir/jerror.h" "$source_dir/jmorecfg.h" \
   "$source_dir/jpeglib.h" "$prefix/include/"
 build_key >"$stamp"
+if $want_djpeg; then
+  build_djpeg
+fi
 echo "Installed into $prefix"

@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # Installs what the Windows build and its Wine tests need, and only what is missing: the i386
-# architecture (Wine runs our 32-bit programs with wine32:i386), the mingw-w64 cross compiler with
-# the posix thread model, nasm for libjpeg-turbo's SIMD code, Wine, Xvfb and xdotool for window
-# tests, the ja_JP.UTF-8 locale (it makes Wine's ANSI code page 932), the Japanese fonts, NSIS and
-# zip for the downloads, rsvg-convert and icotool for the icon, dpkg-dev (apt-get source) and
-# googletest's sources. A run that finds everything prints nothing.
+# architecture (Wine runs our 32-bit programs with wine32:i386, the 64-bit ones with wine64), the
+# mingw-w64 cross compilers for 32-bit and 64-bit Windows with the posix thread model, nasm for
+# libjpeg-turbo's SIMD code, Wine, Xvfb and xdotool for window tests, the ja_JP.UTF-8 locale (it
+# makes Wine's ANSI code page 932), the Japanese fonts, NSIS and zip for the downloads, 7-Zip and
+# Python to check the zips' names, rsvg-convert and icotool for the icon, dpkg-dev (apt-get
+# source) and googletest's sources. A run that finds everything prints nothing.
 # Usage: scripts/windows/install-deps.sh [extra-package ...]
 set -euo pipefail
 
 packages=(
-  g++-mingw-w64-i686-posix mingw-w64-tools
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
   cmake ninja-build nasm
-  wine wine32:i386
+  wine wine32:i386 wine64
   xvfb xdotool
   imagemagick # screenshots of the windows under Xvfb
   locales fonts-ipafont-gothic
   nsis zip
+  p7zip-full python3 # the zips' names as 7-Zip and the zip headers give them
   librsvg2-bin icoutils # our icon, drawn from its SVG and packed as .ico
   dpkg-dev
   googletest

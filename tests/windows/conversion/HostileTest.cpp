@@ -1,11 +1,13 @@
 // Hostile sources under Wine: damaged streams give the Linux build's output or its error, never a
-// crash or a hang; a picture whose bitmaps a 32-bit process cannot have is out of resources; a
-// source another program holds open for writing cannot be opened. Sources stay unchanged (every
-// run checks them).
+// crash or a hang; a picture whose bitmaps a 32-bit process cannot have is out of resources in the
+// 32-bit build and converts as on Linux in the 64-bit one; a source another program holds open
+// for writing cannot be opened. Sources stay unchanged (every run checks them).
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/Errors.h"
 #include "tests/windows/conversion/WineProgram.h"
@@ -14,6 +16,12 @@ namespace kobanto::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether the Kobanto.exe under test is the 64-bit build: the suite runs it in a 64-bit prefix.
+bool Testing64BitBuild() {
+  const char* arch = std::getenv("KOBANTO_WINEARCH");
+  return arch && std::string_view(arch) == "win64";
+}
 
 class WineHostileTest : public WineProgramTest {
  protected:
@@ -90,14 +98,26 @@ TEST_F(WineHostileTest, A65500By65500HeaderIsOutOfResourcesAsOnLinux) {
 // 25000 x 25000 pixels are 1.9 GB as a bitmap: under the 2 GiB bound that the Linux build sets
 // up front, but more than a 32-bit process can have in one piece. A shrunk copy is drawn from the
 // picture in bands, so the whole picture is never held and the copy is made; a copy as large as
-// the picture itself is a bitmap Windows refuses.
+// the picture itself is a bitmap Windows refuses a 32-bit process.
 TEST_F(WineHostileTest, ABitmapA32BitProcessCannotHaveIsOutOfResources) {
+  if (Testing64BitBuild()) GTEST_SKIP() << "a 64-bit process can have this bitmap";
   WriteWindowsSettings(SettingsText(WinPath("wout"), false, "％指定値=100\r\n"));
   WriteBytes(Path("in/big.jpg"), ClaimedSize(25000, 25000));
   Watch(Path("in/big.jpg"));
   const WineRun run = RunWindows({WinPath("in/big.jpg")});
   EXPECT_EQ(run.boxes, std::vector<std::string>{Boxed(msg::kOutOfResources)}) << run.out;
   EXPECT_EQ(NamesIn(Path("wout")), std::set<std::string>{});
+}
+
+// The 64-bit build has the address space for it: the full-size copy is made, and its bytes are
+// the Linux build's.
+TEST_F(WineHostileTest, ThatBitmapConvertsAsOnLinuxIn64Bits) {
+  if (!Testing64BitBuild()) GTEST_SKIP() << "the 32-bit build cannot have this bitmap";
+  WriteSettings(SettingsText(Path("out"), false, "％指定値=100\r\n"));
+  WriteWindowsSettings(SettingsText(WinPath("wout"), false, "％指定値=100\r\n"));
+  ExpectSameOutcome(ClaimedSize(25000, 25000), "25000 x 25000 at 100 %");
+  EXPECT_EQ(NamesIn(Path("wout")), std::set<std::string>{"S_x.jpg"});
+  EXPECT_GT(ReadBytes(Path("wout/S_x.jpg")).size(), 0u);
 }
 
 TEST_F(WineHostileTest, APictureTooLargeToHoldWholeIsShrunkInBands) {

@@ -1,7 +1,8 @@
-// The installer run silently in the test prefix, as a user's own installation: the files where
-// they belong, the Send To shortcut starting the installed Kobanto.exe, which converts with the
-// settings file beside it, and the uninstaller taking away exactly what was installed. The cases
-// run in order in one process (one ctest test): each builds on the one before.
+// The installer run silently in the test prefix, as a user's own installation: the programs of the
+// system's bitness (64-bit in a 64-bit prefix, 32-bit in a 32-bit one) where they belong, the Send
+// To shortcut starting the installed Kobanto.exe, which converts with the settings file beside it,
+// and the uninstaller taking away exactly what was installed. The cases run in order in one process
+// (one ctest test): each builds on the one before.
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,25 @@ std::string StartMenuShortcut() { return ShellFolder(CSIDL_PROGRAMS) + "\\Kobant
 std::string DesktopShortcut() { return ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Kobanto.lnk"; }
 std::string Readme() { return Ansi("はじめにお読みください.txt"); }
 
+// Whether this Windows is 64-bit: this test program is 64-bit, or a 32-bit one under WoW64.
+bool Windows64() {
+  if (sizeof(void*) == 8) return true;
+  BOOL wow64 = FALSE;
+  return ::IsWow64Process(::GetCurrentProcess(), &wow64) && wow64;
+}
+
+// The companion of the other bitness, which SendTo.exe starts for a mail program of that bitness.
+std::string OtherCompanion() { return Windows64() ? "SendTo32.exe" : "SendTo64.exe"; }
+
 // What the installer puts in the program folder.
 std::vector<std::string> InstalledFiles() {
-  return {"Kobanto.exe", "SendTo.exe", Readme(), "Uninstall.exe"};
+  return {"Kobanto.exe", "SendTo.exe", OtherCompanion(), Readme(), "Uninstall.exe"};
+}
+
+// SCS_32BIT_BINARY or SCS_64BIT_BINARY for a Windows program; ~0 when it is none.
+DWORD BinaryType(const std::string& program) {
+  DWORD type = 0;
+  return ::GetBinaryTypeA(program.c_str(), &type) ? type : ~DWORD{0};
 }
 
 std::optional<std::string> UninstallValue(const char* name) {
@@ -99,8 +116,16 @@ TEST_F(Installer, InstallsForTheUserWithoutAskingAnything) {
     EXPECT_TRUE(FileExists(InstallFolder() + "\\" + name)) << name;
   }
   EXPECT_FALSE(FileExists(InstallFolder() + "\\Kobanto.ini"));
-  // Both programs carry our icon and the project's version.
-  for (const char* name : {"Kobanto.exe", "SendTo.exe"}) {
+  // The programs of the system's bitness, the other companion of the other one; all carry our
+  // icon and the project's version.
+  const DWORD own = Windows64() ? SCS_64BIT_BINARY : SCS_32BIT_BINARY;
+  const DWORD other = Windows64() ? SCS_32BIT_BINARY : SCS_64BIT_BINARY;
+  for (const std::string& name : {std::string("Kobanto.exe"), std::string("SendTo.exe")}) {
+    EXPECT_EQ(BinaryType(InstallFolder() + "\\" + name), own) << name;
+  }
+  EXPECT_EQ(BinaryType(InstallFolder() + "\\" + OtherCompanion()), other) << OtherCompanion();
+  for (const std::string& name :
+       {std::string("Kobanto.exe"), std::string("SendTo.exe"), OtherCompanion()}) {
     const std::string program = InstallFolder() + "\\" + name;
     EXPECT_EQ(ProgramVersion(program), KOBANTO_VERSION) << name;
     EXPECT_GE(IconCount(program), 1u) << name;

@@ -268,13 +268,13 @@ TEST_F(SendToProgram, HandsTheMailToTheCompanionOfTheOtherBitness) {
 
 // The real companions of both bitnesses in one folder, as the distributions ship them, with the
 // recording provider of the other bitness as the default mail client: the mail reaches it through
-// the other companion. It needs the other bitness's build (KOBANTO_OTHER_BITNESS_BUILD when this
-// build was configured) and a prefix that runs both (a 64-bit one).
+// the other companion. It needs the other bitness's build (the 32-bit build, named to the 64-bit
+// build as KOBANTO_OTHER_WINDOWS_BUILD) and a prefix that runs both (a 64-bit one).
 TEST_F(SendToProgram, AttachesThroughAMailProgramOfTheOtherBitness) {
   const std::string otherCompanion = KOBANTO_OTHER_BITNESS_SENDTO_EXE;
   const std::string otherProvider = KOBANTO_OTHER_BITNESS_MAPI_RECORDER;
   if (otherCompanion.empty()) {
-    GTEST_SKIP() << "needs the other bitness's build: configure with KOBANTO_OTHER_BITNESS_BUILD";
+    GTEST_SKIP() << "needs a 64-bit build beside the 32-bit one (KOBANTO_OTHER_WINDOWS_BUILD)";
   }
   const std::string folder = FreshTempFolder("both");
   ASSERT_TRUE(::CopyFileA(Program().c_str(), (folder + "\\SendTo.exe").c_str(), FALSE));
