@@ -1,7 +1,9 @@
 # Kobanto: the two everyday commands are `make demo` and `make test`.
-# Each first installs whatever Debian packages are missing, then builds into build/.
+# Each first installs whatever Debian packages are missing, then builds into build/. The Linux
+# builds are CMake's presets (CMakePresets.json), which also name their folders: the folder
+# variables below only repeat them for the recipes.
 
-BUILD   ?= build
+BUILD   := build
 CMAKE_FLAGS ?=
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?= $(HOME)/.local
@@ -13,14 +15,19 @@ all: build
 deps:
 	@scripts/install-deps.sh
 
+# $(call configure_preset,PRESET,FOLDER): configures the preset's FOLDER. CMake's progress goes to
+# FOLDER/configure.log; its warnings and errors are shown, and on failure the whole log.
+configure_preset = mkdir -p $(2) && cmake --preset $(1) $(CMAKE_FLAGS) >$(2)/configure.log \
+	|| { cat $(2)/configure.log; exit 1; }
+
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DKOBANTO_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@$(call configure_preset,default,$(BUILD))
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build --preset default -j $(JOBS)
 
 test: build
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@ctest --preset default -j $(JOBS)
 
 demo: build
 	@scripts/demo.sh $(BUILD)
@@ -38,22 +45,29 @@ uninstall:
 	@scripts/uninstall.sh "$$KOBANTO_PREFIX"
 
 # The whole suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder
-# of its own. Leaks that third-party libraries keep until exit are suppressed (tests/sanitize/).
-SANITIZE_BUILD ?= $(BUILD)-sanitize
-SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
-	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# of its own. Leaks that third-party libraries keep until exit are suppressed (tests/sanitize/;
+# the sanitizers' options are the sanitize test preset's).
+SANITIZE_BUILD := build-sanitize
 
 .PHONY: test-sanitize
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DKOBANTO_WERROR=ON -DKOBANTO_SANITIZE=ON \
-	  $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZE_ENV) \
-	  ctest --output-on-failure -j $(JOBS)
+	@$(call configure_preset,sanitize,$(SANITIZE_BUILD))
+	@cmake --build --preset sanitize -j $(JOBS)
+	@ctest --preset sanitize -j $(JOBS)
+
+# The batch runs its pictures on every core: its tests, the progress window's logic and the
+# output-identity test once more under ThreadSanitizer, in a folder of their own (only the
+# toolkit-free conversion tests are built; the tsan presets name them).
+TSAN_BUILD := build-tsan
+
+.PHONY: test-tsan
+test-tsan: deps
+	@$(call configure_preset,tsan,$(TSAN_BUILD))
+	@cmake --build --preset tsan -j $(JOBS)
+	@ctest --preset tsan -j $(JOBS)
 
 # The libFuzzer targets (fuzz/), built with clang, each run for FUZZ_SECONDS; on demand only.
-FUZZ_BUILD ?= $(BUILD)-fuzz
+FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 
 .PHONY: fuzz
@@ -127,5 +141,7 @@ test-mail: build
 	@scripts/install-deps.sh $(MAIL_CLIENTS) xvfb xdotool dbus-daemon x11-apps python3
 	@scripts/test-mail.sh "$(BUILD)" $(MAIL_CLIENTS)
 
+# Every build folder the targets above make (build-bench/ is bench/run.py's, build-win64/ the
+# 64-bit Windows build's).
 clean:
-	rm -rf $(BUILD) $(WIN_BUILD) $(WIN64_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) build-bench $(WIN_BUILD) $(WIN64_BUILD)

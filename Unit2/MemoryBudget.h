@@ -22,10 +22,14 @@ class MemoryBudget {
   MemoryBudget(const MemoryBudget&) = delete;
   MemoryBudget& operator=(const MemoryBudget&) = delete;
 
-  // A share of the budget, given back when it ends.
+  // A share of the budget, taken when the hold is made and given back when it ends. Making one
+  // waits until bytes fit beside the other holds, and throws WorkDiscarded once the budget is
+  // closed.
   class Hold {
    public:
-    Hold(MemoryBudget& budget, std::uint64_t bytes) : budget_(budget), bytes_(bytes) {}
+    Hold(MemoryBudget& budget, std::uint64_t bytes) : budget_(budget), bytes_(bytes) {
+      budget_.Acquire(bytes_);
+    }
     ~Hold() { budget_.Release(bytes_); }
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
@@ -35,13 +39,14 @@ class MemoryBudget {
     std::uint64_t bytes_;
   };
 
-  // Waits until bytes fit and takes them. Throws WorkDiscarded once the budget is closed.
-  void Acquire(std::uint64_t bytes);
-  void Release(std::uint64_t bytes);
   // Wakes every waiter with WorkDiscarded, and refuses every later request alike.
   void Close();
 
  private:
+  // Only a Hold takes and gives back memory, so that what is taken is always given back.
+  void Acquire(std::uint64_t bytes);
+  void Release(std::uint64_t bytes);
+
   std::mutex mutex_;
   std::condition_variable changed_;
   const std::uint64_t limit_;

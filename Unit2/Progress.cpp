@@ -2,8 +2,11 @@
 
 #include <condition_variable>
 #include <exception>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
+#include "platform/Errors.h"
 #include "platform/Text.h"
 
 namespace kobanto {
@@ -55,6 +58,17 @@ class WorkThread {
   std::jthread thread_;  // last: started once the rest exists, joined before it goes
 };
 
+// Shows the window made by makeView and keeps it current until the work has ended, then closes it.
+void ShowUntilTheEnd(WorkThread& thread, const ProgressModel& model,
+                     const ProgressViewFactory& makeView) {
+  std::unique_ptr<ProgressView> view = makeView();
+  do {
+    view->ShowProgress(model.Text());
+    view->Pump();
+  } while (!thread.WaitUntil(std::chrono::steady_clock::now() + kRefresh));
+  view->CloseProgress();
+}
+
 }  // namespace
 
 void ProgressModel::Reached(int done, int total, const std::string& name) {
@@ -76,16 +90,15 @@ bool RunWithProgress(const std::function<bool(BatchProgress*)>& work,
   ProgressModel model;
   WorkThread thread(work, model);
   if (!thread.WaitUntil(std::chrono::steady_clock::now() + delay)) {
-    // The window only shows how far the batch has got: if it cannot be had, the batch goes on
-    // and ends as it would have without it.
+    // The window only shows how far the batch has got: when the system cannot give it (a window
+    // or memory it refuses, a failure of the system's own), the batch goes on and ends as it
+    // would have without it. Any other error is a fault of the program and is passed on once
+    // the batch has ended.
     try {
-      std::unique_ptr<ProgressView> view = makeView();
-      do {
-        view->ShowProgress(model.Text());
-        view->Pump();
-      } while (!thread.WaitUntil(std::chrono::steady_clock::now() + kRefresh));
-      view->CloseProgress();
-    } catch (...) {
+      ShowUntilTheEnd(thread, model, makeView);
+    } catch (const Exception&) {
+    } catch (const std::bad_alloc&) {
+    } catch (const std::runtime_error&) {
     }
   }
   return thread.Result();

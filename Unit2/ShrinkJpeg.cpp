@@ -17,25 +17,16 @@ namespace {
 
 using settings::Reader;
 
-// The objects of one shrink. They are released in a fixed order whichever way the shrink ends:
-// the intermediate picture first (if it was made), then the source picture, the output picture
-// and the settings accessor; a share of a batch's memory budget is given back last.
+// The objects of one shrink. Members are destroyed in the reverse order of their declaration, so
+// whichever way the shrink ends they are released in a fixed order: the intermediate picture first
+// (if it was made), then the source picture, the output picture and the settings accessor; a share
+// of a batch's memory budget is given back last.
 struct ShrinkObjects {
   std::optional<MemoryBudget::Hold> memory;
-  std::optional<TJPEGImage> source;
-  std::optional<TJPEGImage> output;
   std::optional<settings::TIniFile> ini;
+  std::optional<TJPEGImage> output;
+  std::optional<TJPEGImage> source;
   std::optional<IntermediatePicture> intermediate;
-
-  ShrinkObjects() = default;
-  ShrinkObjects(const ShrinkObjects&) = delete;
-  ShrinkObjects& operator=(const ShrinkObjects&) = delete;
-  ~ShrinkObjects() {
-    intermediate.reset();
-    source.reset();
-    output.reset();
-    ini.reset();
-  }
 };
 
 // Everything of a shrink up to the output picture's taking over the shrunk picture. With a
@@ -69,7 +60,6 @@ void DrawShrunk(ShrinkObjects& objects, const std::string& source, const ShrinkC
     const std::uint64_t bytes = ShrinkWorkingBytes(
         data ? data->size() : 0, sourcePicture.Width(), sourcePicture.Height(),
         sourcePicture.Components(), sourcePicture.Progressive(), width, height, context.display);
-    budget->Acquire(bytes);
     objects.memory.emplace(*budget, bytes);
   }
 

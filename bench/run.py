@@ -42,14 +42,10 @@ def log(text=""):
 
 
 def build(folder, extra):
-    flags = [
-        "-G", "Ninja", "-DKOBANTO_WERROR=ON", "-DKOBANTO_BUILD_TESTS=OFF",
-        "-DCMAKE_BUILD_TYPE=Release",
-        # -O2: GCC 12 at -O3 raises a false -Wrestrict inside std::string, which -Werror refuses.
-        "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG",
-    ] + extra
-    subprocess.run(["cmake", "-S", str(ROOT), "-B", str(folder)] + flags, check=True,
-                   stdout=subprocess.DEVNULL)
+    # The bench preset (CMakePresets.json): Release at -O2 (GCC 12 at -O3 raises a false
+    # -Wrestrict inside std::string, which -Werror refuses), without the test suite.
+    subprocess.run(["cmake", "--preset", "bench", "-B", str(folder)] + extra, check=True,
+                   cwd=ROOT, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", str(folder), "-j", "2", "--target", "kobanto",
                     "kobanto-sample"], check=True, stdout=subprocess.DEVNULL)
 

@@ -4,8 +4,12 @@
 #                           settings file kobanto.ini is created beside the program
 #   PREFIX/bin/kobanto      a symbolic link to the program, for the PATH
 #   PREFIX/share/...        the desktop entry and its icon, and the file managers' menu entries
-# Every file and folder written is listed in PREFIX/lib/kobanto/install-manifest, which
-# scripts/uninstall.sh reads to remove exactly those again.
+# What is copied as built (the program folder and the icon) is what the install() rules of
+# CMakeLists.txt name, staged with `cmake --install`; this script adds what depends on the
+# prefix, which it checks first: the link, the desktop entry and the menus with the program's path
+# quoted for each reader. Every file is replaced whole, so a running program is never overwritten
+# in place, and every file and folder written is listed in PREFIX/lib/kobanto/install-manifest,
+# which scripts/uninstall.sh reads to remove exactly those again.
 # Usage: scripts/install.sh BUILD_FOLDER PREFIX
 set -euo pipefail
 shopt -u patsub_replacement 2>/dev/null || true
@@ -192,14 +196,22 @@ from_template() { # TEMPLATE PLACEHOLDER VALUE
   printf '%s\n' "${text//"$2"/"$3"}"
 }
 
-install_file "$build/kobanto" "$program" 0755
-install_file "$build/SendTo.exe" "$lib/SendTo.exe" 0755
+# The files CMake installs, staged in a temporary folder and copied from there with their modes
+# (CMake cannot install into the prefix itself: it reads a backslash in a path as a separator).
+stage_root=${TMPDIR:-/tmp}
+[[ "$stage_root" != *\\* ]] || stage_root=/tmp
+stage=$(mktemp -d "$stage_root/kobanto-install.XXXXXX")
+trap 'rm -rf -- "$stage"' EXIT
+cmake --install "$build" --prefix "$stage" --component kobanto >/dev/null ||
+  die "cannot stage the files of $build (cmake --install failed): build Kobanto first (make build)"
+while IFS= read -r -d '' staged; do
+  install_file "$staged" "$prefix/${staged#"$stage"/}" "$(stat -c %a -- "$staged")"
+done < <(find "$stage" -type f -print0 | LC_ALL=C sort -z)
 install_link "$program" "$prefix/bin/kobanto"
 
 exec_line=$(exec_quote "$program")
 install_text "$(from_template kobanto.desktop.in @EXEC@ "$exec_line")" \
   "$applications/kobanto.desktop" 0644
-install_file "$templates/kobanto.svg" "$icons/scalable/apps/kobanto.svg" 0644
 
 install_text "$(from_template nautilus-script.in @PROGRAM@ "$(sh_quote "$program")")" \
   "$nautilus_script" 0755

@@ -1,14 +1,14 @@
 // The first failing argument in argument order wins, on both hosts and whatever failed first in
-// time: a slow and a fast picture in either order, a broken picture among ten, two broken ones.
+// time: a slow and a fast picture in either order, a broken picture among ten, two broken ones,
+// and on a POSIX host a write that fails under a file-size limit (its output is left empty).
 // Outputs of earlier arguments are complete, those of later ones untouched (bytes and time), and
 // nothing is handed to the companion; one thread and several give the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,14 +16,20 @@
 
 #include "Unit2/Batch.h"
 #include "Unit2/ShrinkJpeg.h"
-#include "codec/JpegImage.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
 #include "settings/SettingsTable.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/JpegMaker.h"
+#include "tests/support/TempDir.h"
 #ifdef _WIN32
 #include "platform/windows/DirSearch.h"
 #else
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/posix/DirSearch.h"
 #endif
 
@@ -47,79 +53,110 @@ enum class Kind {
   kMissing,        // cannot be opened
   kOutputBlocked,  // a valid large picture whose output name is taken by a folder
   kLookAlike,      // a valid large picture named by an argument the host could not hold exactly
+  kTooLarge,       // a valid large picture whose output goes past the file-size limit (POSIX)
 };
 
-const std::vector<char> kOldBytes = {'o', 'l', 'd'};
+const std::vector<std::uint8_t> kOldBytes = {'o', 'l', 'd'};
 
-std::vector<char> Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A noisy picture made and saved by the program's own JPEG picture.
-void WritePicture(const std::string& path, int width, int height, std::uint32_t seed) {
-  Bitmap picture(width, height, PixelFormat::kRgb24);
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* row = picture.Row(y);
-    for (int x = 0; x < width * 3; ++x) {
-      std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^
-                        static_cast<std::uint32_t>(y) * 19349663u ^ seed * 83492791u;
-      h ^= h >> 13, h *= 0x5bd1e995u, h ^= h >> 15;
-      row[x] = static_cast<std::uint8_t>(h);
-    }
-  }
-  TJPEGImage image(DecodeDepth::k24);
-  image.SetCompressionQuality(95);
-  image.Assign(std::move(picture));
-  image.SaveToFile(path);
-}
+// The file-size limit of the cases run under one, which only a large picture kept at full size
+// (enlarged to 250 %) passes.
+constexpr std::uint64_t kFileSizeLimit = 512 * 1024;
+constexpr int kEnlargedPercent = 250;
 
 struct OrderCase {
   const char* name;
   std::vector<Kind> kinds;
-  int failing;  // the index of the argument whose error is reported; -1: none
+  int failing;                      // the index of the argument whose error is reported; -1: none
+  bool underFileSizeLimit = false;  // the batch runs in a child process under kFileSizeLimit
 };
 
 void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
-class BatchOrderTest : public testing::TestWithParam<std::tuple<OrderCase, unsigned>> {
+// What a batch ended with: the message of its error ("" when it went through), the text the
+// report shows for it when that differs, and how many companions it would have started.
+struct Outcome {
+  std::string message;
+  std::size_t launches = 0;
+  std::optional<std::string> shown;
+};
+
+class BatchOrderTest : public test::TempDirTest,
+                       public testing::WithParamInterface<std::tuple<OrderCase, unsigned>> {
  protected:
   void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("kobanto-order-" + std::to_string(std::hash<std::string>{}(info->name())));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "in");
-    fs::create_directories(root_ / "out");
+    fs::create_directories(Path("in"));
+    fs::create_directories(Path("out"));
   }
-  void TearDown() override { fs::remove_all(root_); }
 
+  // A path in the test's folder, with the host's separators.
   std::string Path(const std::string& name) const {
-    return (root_ / name).make_preferred().string();
+    return (fs::path(dir_.Path()) / name).make_preferred().string();
   }
-  std::string Folder() const {
-    return root_.string() + std::string(1, fs::path::preferred_separator);
+  std::string Folder() const { return dir_.Path() + std::string(1, fs::path::preferred_separator); }
+
+  // Settings: the save folder, the mail flag set and, when given, the size in percent.
+  void WriteSettings(int percent = 0) const {
+    std::string text = "[" + *SettingsTextOf(settings::kImageSection) + "]\r\n" +
+                       *SettingsTextOf(settings::kSaveFolder.key) + "=" +
+                       *SettingsTextFromHost(Path("out")) + "\r\n";
+    if (percent != 0) {
+      text += *SettingsTextOf(settings::kPercentValue.key) + "=" + std::to_string(percent) + "\r\n";
+    }
+    text += "[" + *SettingsTextOf(settings::kAttachMail.section) + "]\r\n" +
+            *SettingsTextOf(settings::kAttachMail.key) + "=1\r\n";
+    test::WriteText(Folder() + "kobanto.ini", text);
   }
 
-  void WriteSettings() const {
-    const std::string text = "[" + *SettingsTextOf(settings::kImageSection) + "]\r\n" +
-                             *SettingsTextOf(settings::kSaveFolder.key) + "=" +
-                             *SettingsTextFromHost(Path("out")) + "\r\n[" +
-                             *SettingsTextOf(settings::kAttachMail.section) + "]\r\n" +
-                             *SettingsTextOf(settings::kAttachMail.key) + "=1\r\n";
-    Write(Folder() + "kobanto.ini", text);
+  Outcome RunBatchHere(const CommandLine& commandLine, unsigned threads) const {
+    test::RecordingLauncher launcher;
+    const HostSearch search;
+    Outcome outcome;
+    try {
+      RunBatch(commandLine,
+               BatchContext{Folder(), DisplayFormat{32}, launcher, HostRules(), search}, nullptr,
+               BatchOptions{threads, BatchOptions::kDefaultMemoryBudget});
+    } catch (const Exception& e) {
+      outcome.message = e.Message();
+      outcome.shown = e.Shown();
+    }
+    outcome.launches = launcher.launches.size();
+    return outcome;
   }
 
-  fs::path root_;
+#ifndef _WIN32
+  // The batch in a child process under the file-size limit, with SIGXFSZ ignored as the program
+  // ignores it.
+  Outcome RunBatchUnderLimit(const CommandLine& commandLine, unsigned threads) const {
+    const std::string report = Path("report.txt");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      Outcome outcome;
+      try {
+        outcome = RunBatchHere(commandLine, threads);
+      } catch (...) {
+        outcome.message = "(unexpected exception)";
+      }
+      test::WriteText(report, std::to_string(outcome.launches) + "\n" + outcome.message);
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string text = test::ReadText(report);
+    const auto newline = text.find('\n');
+    if (newline == std::string::npos) return {"(no report)", 0};
+    return {text.substr(newline + 1), std::stoul(text.substr(0, newline))};
+  }
+#endif
 };
 
 TEST_P(BatchOrderTest, TheFirstFailingArgumentWinsAndLaterOutputsAreUntouched) {
   const auto& [c, threads] = GetParam();
-  WriteSettings();
+  const bool enlarged = std::find(c.kinds.begin(), c.kinds.end(), Kind::kTooLarge) != c.kinds.end();
+  WriteSettings(enlarged ? kEnlargedPercent : 0);
   std::vector<std::string> args, outputs;
   for (std::size_t i = 0; i < c.kinds.size(); ++i) {
     const std::string name = "p" + std::to_string(i) + ".jpg";
@@ -127,15 +164,16 @@ TEST_P(BatchOrderTest, TheFirstFailingArgumentWinsAndLaterOutputsAreUntouched) {
     const auto seed = static_cast<std::uint32_t>(i + 1);
     switch (c.kinds[i]) {
       case Kind::kSmall:
-        WritePicture(path, 40, 30, seed);
+        test::WriteJpeg(path, test::NoisyRecipe(40, 30, seed));
         break;
       case Kind::kLarge:
       case Kind::kOutputBlocked:
+      case Kind::kTooLarge:
       case Kind::kLookAlike:
-        WritePicture(path, 1600, 1200, seed);
+        test::WriteJpeg(path, test::NoisyRecipe(1600, 1200, seed));
         break;
       case Kind::kNotJpeg:
-        Write(path, "\x89PNG\r\n\x1a\n not a jpeg");
+        test::WriteText(path, "\x89PNG\r\n\x1a\n not a jpeg");
         break;
       case Kind::kMissing:
         break;
@@ -145,11 +183,11 @@ TEST_P(BatchOrderTest, TheFirstFailingArgumentWinsAndLaterOutputsAreUntouched) {
   }
   // What each valid picture gives converted alone, before anything of the batch exists.
   const ShrinkContext alone{Folder(), DisplayFormat{32}};
-  std::map<std::size_t, std::vector<char>> expected;
+  std::map<std::size_t, std::vector<std::uint8_t>> expected;
   for (std::size_t i = 0; i < c.kinds.size(); ++i) {
     if (c.kinds[i] != Kind::kSmall && c.kinds[i] != Kind::kLarge) continue;
     ShrinkJpeg(args[i], Path("alone.jpg"), alone);
-    expected[i] = Bytes(Path("alone.jpg"));
+    expected[i] = test::ReadBytes(Path("alone.jpg"));
   }
   // Old files wherever the failing argument and those after it would write, with their times as
   // the file system keeps them.
@@ -158,28 +196,25 @@ TEST_P(BatchOrderTest, TheFirstFailingArgumentWinsAndLaterOutputsAreUntouched) {
     if (c.kinds[i] == Kind::kOutputBlocked) {
       fs::create_directories(outputs[i]);
     } else if (c.failing >= 0 && static_cast<int>(i) >= c.failing) {
-      Write(outputs[i], std::string(kOldBytes.begin(), kOldBytes.end()));
+      test::WriteBytes(outputs[i], kOldBytes);
       fs::last_write_time(outputs[i],
                           fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
       oldTimes[i] = fs::last_write_time(outputs[i]);
     }
   }
 
+  // A look-alike argument is one the host marked: its spelling names an existing picture, which
+  // must never be converted in its place.
   CommandLine commandLine = test::Arguments(args);
   for (std::size_t i = 0; i < c.kinds.size(); ++i) {
     if (c.kinds[i] == Kind::kLookAlike) commandLine.MarkUnholdable(static_cast<int>(i) + 1, "café");
   }
-  test::RecordingLauncher launcher;
-  const HostSearch search;
-  std::string message;
-  std::optional<std::string> shown;
-  try {
-    RunBatch(commandLine, BatchContext{Folder(), DisplayFormat{32}, launcher, HostRules(), search},
-             nullptr, BatchOptions{threads, BatchOptions::kDefaultMemoryBudget});
-  } catch (const Exception& e) {
-    message = e.Message();
-    shown = e.Shown();
-  }
+#ifdef _WIN32
+  const Outcome outcome = RunBatchHere(commandLine, threads);
+#else
+  const Outcome outcome = c.underFileSizeLimit ? RunBatchUnderLimit(commandLine, threads)
+                                               : RunBatchHere(commandLine, threads);
+#endif
 
   std::string wanted;
   if (c.failing >= 0) {
@@ -194,26 +229,32 @@ TEST_P(BatchOrderTest, TheFirstFailingArgumentWinsAndLaterOutputsAreUntouched) {
       case Kind::kOutputBlocked:
         wanted = HostText("ファイル ") + outputs[failing] + HostText(" を作成できません");
         break;
+      case Kind::kTooLarge:
+        wanted = HostText("ストリームへの書き込みエラー");
+        break;
       case Kind::kLookAlike:
         // Named as the host spells the argument; the report shows the true name.
         wanted = HostText("ファイル ") + args[failing] + HostText(" は開けません");
-        EXPECT_EQ(shown, std::optional<std::string>("ファイル café は開けません"));
+        EXPECT_EQ(outcome.shown, std::optional<std::string>("ファイル café は開けません"));
         break;
       default:
         wanted = "(not a failing kind)";
     }
   }
-  EXPECT_EQ(message, wanted);
-  EXPECT_EQ(launcher.launches.size(), c.failing < 0 ? 1u : 0u);
+  EXPECT_EQ(outcome.message, wanted);
+  EXPECT_EQ(outcome.launches, c.failing < 0 ? 1u : 0u);
   for (std::size_t i = 0; i < c.kinds.size(); ++i) {
     SCOPED_TRACE("argument " + std::to_string(i));
-    if (c.failing < 0 || static_cast<int>(i) < c.failing) {
+    const int at = static_cast<int>(i);
+    if (c.failing < 0 || at < c.failing) {
       ASSERT_TRUE(expected.count(i));
-      EXPECT_TRUE(Bytes(outputs[i]) == expected[i]);
+      EXPECT_TRUE(test::ReadBytes(outputs[i]) == expected[i]);
     } else if (c.kinds[i] == Kind::kOutputBlocked) {
       EXPECT_TRUE(fs::is_directory(outputs[i]));
+    } else if (at == c.failing && c.kinds[i] == Kind::kTooLarge) {
+      EXPECT_EQ(fs::file_size(outputs[i]), 0u);
     } else {
-      EXPECT_TRUE(Bytes(outputs[i]) == kOldBytes);
+      EXPECT_TRUE(test::ReadBytes(outputs[i]) == kOldBytes);
       EXPECT_TRUE(fs::last_write_time(outputs[i]) == oldTimes[i]);
     }
   }
@@ -234,6 +275,14 @@ const OrderCase kOrderCases[] = {
     // The picture the argument's host spelling names is never converted in its place.
     {"LookAlikeBetweenPictures", {K::kLarge, K::kLookAlike, K::kSmall}, 1},
     {"LookAlikeFirst", {K::kLookAlike, K::kSmall}, 0},
+#ifndef _WIN32
+    {"AllGoThroughUnderTheLimit", {K::kSmall, K::kSmall, K::kSmall}, -1, true},
+    {"WriteFailureLeavesAnEmptyFile", {K::kSmall, K::kTooLarge, K::kSmall}, 1, true},
+    {"WriteFailureBeforeAFastBrokenOne",
+     {K::kSmall, K::kTooLarge, K::kNotJpeg, K::kSmall},
+     1,
+     true},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchOrderTest,

@@ -1,15 +1,8 @@
 // The batch with its pictures prepared on several threads: every effect is the one of converting
-// the arguments one after another. Here the cases that need a POSIX host: a write that fails
-// under a file-size limit (the output is left empty, later outputs untouched), arguments that
-// name each other's outputs, and the memory budget. The error-order table of both hosts is in
+// the arguments one after another. Here arguments that name each other's outputs, and the memory
+// budget; the error-order table, with the write that fails under a file-size limit, is in
 // BatchOrderTest.cpp.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -30,35 +23,13 @@ namespace kobanto {
 namespace {
 
 namespace fs = std::filesystem;
-using test::Exists;
 using test::ReadBytes;
 
 // What one argument of a case is.
 enum class Kind {
-  kSmall,     // a valid 40 x 30 picture
-  kLarge,     // a valid 1600 x 1200 picture, slow to prepare
-  kNotJpeg,   // fails at once while loading
-  kTooLarge,  // a valid large picture whose output goes past the file-size limit
+  kSmall,  // a valid 40 x 30 picture
+  kLarge,  // a valid 1600 x 1200 picture, slow to prepare
 };
-
-constexpr std::uint64_t kFileSizeLimit = 512 * 1024;
-const std::vector<std::uint8_t> kOldBytes = {'o', 'l', 'd'};
-constexpr time_t kOldTime = 1000000000;  // 2001-09-09
-
-test::JpegRecipe Noisy(int width, int height, std::uint32_t seed) {
-  test::JpegRecipe recipe;
-  recipe.width = width;
-  recipe.height = height;
-  recipe.quality = 95;
-  recipe.pixel = [seed](int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^
-                      static_cast<std::uint32_t>(y) * 19349663u ^ seed * 83492791u;
-    h ^= h >> 13, h *= 0x5bd1e995u, h ^= h >> 15;
-    return Rgb{static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8),
-               static_cast<std::uint8_t>(x + y)};
-  };
-  return recipe;
-}
 
 class ConcurrentBatchTest : public test::TempDirTest {
  public:
@@ -67,8 +38,7 @@ class ConcurrentBatchTest : public test::TempDirTest {
     fs::create_directories(Path("out"));
   }
 
-  // Settings: the save folder, the flag set, and the picture kept at full size when large is
-  // asked for (enlarged, so that its output passes the file-size limit).
+  // Settings: the save folder, the flag set, and the size in percent.
   void WriteSettings(const std::string& saveFolder, int percent = 30) {
     const std::string text = "[縮小後画像]\r\n保存先フォルダ=" + saveFolder +
                              "\r\n％指定値=" + std::to_string(percent) +
@@ -80,153 +50,15 @@ class ConcurrentBatchTest : public test::TempDirTest {
     const std::string path = Path("in/" + name);
     switch (kind) {
       case Kind::kSmall:
-        test::WriteJpeg(path, Noisy(40, 30, seed));
+        test::WriteJpeg(path, test::NoisyRecipe(40, 30, seed));
         break;
       case Kind::kLarge:
-      case Kind::kTooLarge:
-        test::WriteJpeg(path, Noisy(1600, 1200, seed));
-        break;
-      case Kind::kNotJpeg:
-        test::WriteText(path, "\x89PNG\r\n\x1a\n not a jpeg");
+        test::WriteJpeg(path, test::NoisyRecipe(1600, 1200, seed));
         break;
     }
     return path;
   }
-
-  // An existing file at an output name, old in content and time.
-  void OldFile(const std::string& path) {
-    test::WriteBytes(path, kOldBytes);
-    const timespec times[2] = {{kOldTime, 0}, {kOldTime, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-  }
-
-  bool IsOldFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && st.st_mtim.tv_sec == kOldTime &&
-           ReadBytes(path) == kOldBytes;
-  }
-
-  // Runs the batch in a child process under the file-size limit and returns the message it ended
-  // with ("" when it went through) and whether the companion would have been started.
-  std::pair<std::string, bool> RunInChild(const std::vector<std::string>& args, unsigned threads) {
-    const std::string report = Path("report.txt");
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{kFileSizeLimit, kFileSizeLimit};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-      test::RecordingLauncher launcher;
-      const posix::PosixDirSearch search;
-      std::string message;
-      try {
-        RunBatch(test::Arguments(args),
-                 BatchContext{Folder(), DisplayFormat{32}, launcher, PosixPathRules(), search},
-                 nullptr, BatchOptions{threads, BatchOptions::kDefaultMemoryBudget});
-      } catch (const Exception& e) {
-        message = e.Message();
-      } catch (...) {
-        message = "(unexpected exception)";
-      }
-      test::WriteText(report, message + (launcher.launches.empty() ? "" : "\n(launched)"));
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::string text = test::ReadText(report);
-    const bool launched = text.ends_with("\n(launched)");
-    if (launched) text.resize(text.size() - 11);
-    return {text, launched};
-  }
 };
-
-struct OrderCase {
-  const char* name;
-  std::vector<Kind> kinds;
-  int failing;  // the index of the argument whose error is reported; -1: none
-};
-
-void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
-
-class ErrorOrderTest : public ConcurrentBatchTest,
-                       public testing::WithParamInterface<std::tuple<OrderCase, unsigned>> {};
-
-TEST_P(ErrorOrderTest, TheFirstFailingArgumentWinsAndLaterOutputsAreUntouched) {
-  const auto& [c, threads] = GetParam();
-  WriteSettings(Path("out"));
-  std::vector<std::string> args, outputs;
-  for (std::size_t i = 0; i < c.kinds.size(); ++i) {
-    const std::string name = "p" + std::to_string(i) + ".jpg";
-    args.push_back(Make(name, c.kinds[i], static_cast<std::uint32_t>(i + 1)));
-    outputs.push_back(Path("out/S_" + name));
-  }
-  // What each picture gives converted alone, before anything of the batch exists.
-  std::map<std::size_t, std::vector<std::uint8_t>> expected;
-  for (std::size_t i = 0; i < c.kinds.size(); ++i) {
-    if (c.kinds[i] != Kind::kSmall && c.kinds[i] != Kind::kLarge) continue;
-    ShrinkJpeg(args[i], Path("alone.jpg"), ShrinkContext{Folder(), DisplayFormat{32}});
-    expected[i] = ReadBytes(Path("alone.jpg"));
-  }
-  // Old files wherever the failing argument and those after it would write.
-  for (std::size_t i = 0; i < c.kinds.size(); ++i) {
-    if (c.failing >= 0 && static_cast<int>(i) >= c.failing) OldFile(outputs[i]);
-  }
-  // The file-size limit is set per case: only a full-size large picture passes it.
-  if (std::find(c.kinds.begin(), c.kinds.end(), Kind::kTooLarge) != c.kinds.end()) {
-    WriteSettings(Path("out"), 250);
-    expected.clear();
-    for (std::size_t i = 0; i < c.kinds.size(); ++i) {
-      if (c.kinds[i] != Kind::kSmall) continue;
-      ShrinkJpeg(args[i], Path("alone.jpg"), ShrinkContext{Folder(), DisplayFormat{32}});
-      expected[i] = ReadBytes(Path("alone.jpg"));
-    }
-  }
-
-  const auto [message, launched] = RunInChild(args, threads);
-
-  std::string wanted;
-  if (c.failing >= 0) {
-    const std::string& failing = args[static_cast<std::size_t>(c.failing)];
-    switch (c.kinds[static_cast<std::size_t>(c.failing)]) {
-      case Kind::kNotJpeg:
-        wanted = "JPEG エラー #52";
-        break;
-      case Kind::kTooLarge:
-        wanted = "ストリームへの書き込みエラー";
-        break;
-      default:
-        wanted = "(not a failing kind: " + failing + ")";
-    }
-  }
-  EXPECT_EQ(message, wanted);
-  EXPECT_EQ(launched, c.failing < 0);
-  for (std::size_t i = 0; i < c.kinds.size(); ++i) {
-    SCOPED_TRACE("argument " + std::to_string(i));
-    const int at = static_cast<int>(i);
-    if (c.failing < 0 || at < c.failing) {
-      ASSERT_TRUE(expected.count(i));
-      EXPECT_TRUE(ReadBytes(outputs[i]) == expected[i]);
-    } else if (at == c.failing && c.kinds[i] == Kind::kTooLarge) {
-      EXPECT_EQ(fs::file_size(outputs[i]), 0u);
-    } else {
-      EXPECT_TRUE(IsOldFile(outputs[i]));
-    }
-  }
-}
-
-using K = Kind;
-const OrderCase kOrderCases[] = {
-    {"AllGoThroughUnderTheLimit", {K::kSmall, K::kSmall, K::kSmall}, -1},
-    {"WriteFailureLeavesAnEmptyFile", {K::kSmall, K::kTooLarge, K::kSmall}, 1},
-    {"WriteFailureBeforeAFastBrokenOne", {K::kSmall, K::kTooLarge, K::kNotJpeg, K::kSmall}, 1},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, ErrorOrderTest,
-                         testing::Combine(testing::ValuesIn(kOrderCases), testing::Values(1u, 4u)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" +
-                                  std::to_string(std::get<1>(info.param)) + "threads";
-                         });
 
 // Arguments whose outputs share a name, or that name an output of the same batch: the files left
 // are those of converting the arguments one after another.
@@ -273,7 +105,7 @@ TEST_P(SameNameTest, TheFilesLeftAreThoseOfOneAfterAnother) {
 }
 
 std::string Picture(const std::string& path, int width, int height, std::uint32_t seed) {
-  test::WriteJpeg(path, Noisy(width, height, seed));
+  test::WriteJpeg(path, test::NoisyRecipe(width, height, seed));
   return path;
 }
 

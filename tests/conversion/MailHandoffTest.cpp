@@ -5,6 +5,7 @@
 
 #include "Unit2/MailHandoff.h"
 #include "companion/AttachmentSplit.h"
+#include "tests/support/Fakes.h"
 
 namespace kobanto {
 namespace {
@@ -64,20 +65,12 @@ TEST(AttachmentSplit, ToleratesTextNoBuilderWrites) {
   EXPECT_EQ(SplitAttachmentString("a\"b"), List{"a\"b"});
 }
 
-class RecordingLauncher final : public ProcessLauncher {
- public:
-  void Launch(const std::string& program, const std::string& argument) override {
-    launches.push_back({program, argument});
-  }
-  std::vector<std::pair<std::string, std::string>> launches;
-};
-
 TEST(MailHandoffTest, StartsTheCompanionInTheExecutableFolderOnce) {
-  RecordingLauncher launcher;
+  test::RecordingLauncher launcher;
   MailHandoff({"/out/S_a.jpg", "/out/S_b.jpg", "/docs/memo 1.doc"}, "/opt/kobanto/", launcher);
   ASSERT_EQ(launcher.launches.size(), 1u);
-  EXPECT_EQ(launcher.launches[0].first, "/opt/kobanto/SendTo.exe");
-  EXPECT_EQ(launcher.launches[0].second, "/out/S_a.jpg,/out/S_b.jpg,\"/docs/memo 1.doc\"");
+  EXPECT_EQ(launcher.launches[0].program, "/opt/kobanto/SendTo.exe");
+  EXPECT_EQ(launcher.launches[0].argument, "/out/S_a.jpg,/out/S_b.jpg,\"/docs/memo 1.doc\"");
 }
 
 }  // namespace

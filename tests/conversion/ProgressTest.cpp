@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <new>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "tests/conversion/Timeline.h"
 
 namespace kobanto {
@@ -96,6 +101,64 @@ TEST_F(ProgressTest, AWindowThatCannotBeMadeLeavesTheBatchToEndAsItWould) {
         return true;
       },
       failing, milliseconds(0)));
+}
+
+// A window that cannot be had (the system refuses a window or memory) leaves the batch's result as
+// it is; any other error of the view is a fault of the program and is passed on, once the batch
+// has ended.
+TEST(ProgressViewErrors, OnlyTheSystemsRefusalsAreLeftUnsaid) {
+  struct FailureCase {
+    const char* name;
+    std::function<void()> raise;
+    bool passedOn;
+  };
+  const FailureCase cases[] = {
+      {"no window", [] { throw EOutOfResources(HostText(msg::kOutOfResources)); }, false},
+      {"no memory", [] { throw std::bad_alloc(); }, false},
+      {"a system failure",
+       [] {
+         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+       },
+       false},
+      {"a logic error", [] { throw std::logic_error("view used wrongly"); }, true},
+      {"an index out of range", [] { throw std::out_of_range("no such control"); }, true},
+      {"something unknown", [] { throw 42; }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> asked = false, ended = false;
+    class FailingView : public ProgressView {
+     public:
+      FailingView(const FailureCase& c, std::atomic<bool>& asked) : c_(c), asked_(asked) {}
+      void ShowProgress(const ProgressText&) override {
+        asked_ = true;
+        c_.raise();
+      }
+      void Pump() override {}
+      void CloseProgress() override {}
+
+     private:
+      const FailureCase& c_;
+      std::atomic<bool>& asked_;
+    };
+    const auto work = [&](BatchProgress*) {
+      while (!asked) std::this_thread::yield();
+      ended = true;
+      return false;
+    };
+    bool passedOn = false, result = true;
+    try {
+      result = RunWithProgress(
+          work, [&] { return std::make_unique<FailingView>(c, asked); }, milliseconds(0));
+    } catch (...) {
+      passedOn = true;
+      EXPECT_TRUE(ended) << "passed on before the batch ended";
+    }
+    EXPECT_EQ(passedOn, c.passedOn);
+    if (!c.passedOn) {
+      EXPECT_FALSE(result);
+    }
+  }
 }
 
 }  // namespace

@@ -286,9 +286,22 @@ TEST(StretchTest, TheCopyStaysInsideTheDestination) {
       EXPECT_EQ(OriginOf(copy, 5, 5, 20).x, 0);
       EXPECT_EQ(OriginOf(copy, 9, 9, 20).y, 4);
     }
+    // A rectangle around the whole destination fills it with the pixels the same rectangle gives
+    // where it lies whole inside a larger destination.
     Bitmap small = White(4, 4, PixelFormat::kRgb24);
     StretchCopy(small, Rect{-100, -50, 200, 300}, source, mode);
-    StretchCopy(small, Rect{3, 3, 3, 9}, source, mode);  // empty
+    Bitmap whole = White(300, 350, PixelFormat::kRgb24);
+    StretchCopy(whole, Rect{0, 0, 300, 350}, source, mode);
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(small.PixelRgb(x, y), whole.PixelRgb(x + 100, y + 50)) << x << "," << y;
+      }
+    }
+    // An empty rectangle writes nothing.
+    const Bitmap before = small;
+    StretchCopy(small, Rect{3, 3, 3, 9}, source, mode);
+    ASSERT_EQ(small.SizeBytes(), before.SizeBytes());
+    EXPECT_EQ(std::memcmp(small.Data(), before.Data(), before.SizeBytes()), 0);
   }
 }
 

@@ -67,6 +67,21 @@ struct MemDest {
 
 }  // namespace
 
+JpegRecipe NoisyRecipe(int width, int height, std::uint32_t seed) {
+  JpegRecipe recipe;
+  recipe.width = width;
+  recipe.height = height;
+  recipe.quality = 95;
+  recipe.pixel = [seed](int x, int y) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^
+                      static_cast<std::uint32_t>(y) * 19349663u ^ seed * 83492791u;
+    h ^= h >> 13, h *= 0x5bd1e995u, h ^= h >> 15;
+    return Rgb{static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8),
+               static_cast<std::uint8_t>(x + y)};
+  };
+  return recipe;
+}
+
 std::vector<std::uint8_t> MakeJpeg(const JpegRecipe& recipe) {
   jpeg_compress_struct cinfo{};
   ThrowingErrors errors{};

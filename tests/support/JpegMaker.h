@@ -39,6 +39,10 @@ struct JpegRecipe {
   int restartInterval = 0;
 };
 
+// A picture of noise at quality 95: slow to encode and decode at every size, and different for
+// every seed.
+JpegRecipe NoisyRecipe(int width, int height, std::uint32_t seed);
+
 std::vector<std::uint8_t> MakeJpeg(const JpegRecipe& recipe);
 void WriteJpeg(const std::string& path, const JpegRecipe& recipe);
 
