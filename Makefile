@@ -93,33 +93,28 @@ bench:
 # builds: so both companions and both programs are built before either build's downloads. The
 # end-to-end tests compare Kobanto.exe with the Linux build's program, so test-windows also builds
 # that program and the Linux side of those tests in $(BUILD).
-WIN_BUILD ?= build-win32
-WIN64_BUILD ?= build-win64
-WIN_CMAKE = cmake -G Ninja -DKOBANTO_WERROR=ON -DKOBANTO_LINUX_BUILD=$(abspath $(BUILD))
+WIN_BUILD := build-win32
+WIN64_BUILD := build-win64
 
 .PHONY: windows test-windows windows-dist
 windows:
 	@scripts/windows/install-deps.sh
 	@scripts/windows/build-libjpeg.sh $(WIN_BUILD) i686
 	@scripts/windows/build-libjpeg.sh $(WIN64_BUILD) x86_64
-	@$(WIN_CMAKE) -S . -B $(WIN_BUILD) \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-i686-w64-mingw32.cmake \
-	  -DKOBANTO_OTHER_WINDOWS_BUILD=$(abspath $(WIN64_BUILD)) >/dev/null
-	@$(WIN_CMAKE) -S . -B $(WIN64_BUILD) \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-x86_64-w64-mingw32.cmake \
-	  -DKOBANTO_OTHER_WINDOWS_BUILD=$(abspath $(WIN_BUILD)) >/dev/null
-	@cmake --build $(WIN_BUILD) -j $(JOBS) --target kobanto SendTo
-	@cmake --build $(WIN64_BUILD) -j $(JOBS) --target kobanto SendTo
-	@cmake --build $(WIN_BUILD) -j $(JOBS)
-	@cmake --build $(WIN64_BUILD) -j $(JOBS)
+	@$(call configure_preset,win32,$(WIN_BUILD))
+	@$(call configure_preset,win64,$(WIN64_BUILD))
+	@cmake --build --preset win32 -j $(JOBS) --target kobanto SendTo
+	@cmake --build --preset win64 -j $(JOBS) --target kobanto SendTo
+	@cmake --build --preset win32 -j $(JOBS)
+	@cmake --build --preset win64 -j $(JOBS)
 
 # The three downloads in $(WIN_BUILD)/dist/ and $(WIN64_BUILD)/dist/: kobanto-<version>-win32.zip
 # and kobanto-<version>-win64.zip (the portable folders) and kobanto-<version>-setup.exe (the
 # per-user installer, in $(WIN_BUILD)/dist/, with both builds' programs); the version is
 # project()'s in CMakeLists.txt.
 windows-dist: windows
-	@cmake --build $(WIN_BUILD) --target dist
-	@cmake --build $(WIN64_BUILD) --target dist
+	@cmake --build --preset win32 --target dist
+	@cmake --build --preset win64 --target dist
 
 # Both suites, one after the other: the 32-bit programs in 32-bit prefixes, the 64-bit programs in
 # 64-bit prefixes.

@@ -147,8 +147,8 @@ class BatchOrderTest : public test::TempDirTest,
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     const std::string text = test::ReadText(report);
     const auto newline = text.find('\n');
-    if (newline == std::string::npos) return {"(no report)", 0};
-    return {text.substr(newline + 1), std::stoul(text.substr(0, newline))};
+    if (newline == std::string::npos) return {"(no report)", 0, std::nullopt};
+    return {text.substr(newline + 1), std::stoul(text.substr(0, newline)), std::nullopt};
   }
 #endif
 };

@@ -7,8 +7,6 @@
 
 #include "Unit1/Tsetting.h"
 #include "platform/Application.h"
-#include "platform/ErrorReport.h"
-#include "platform/FolderChooser.h"
 
 namespace kobanto::test {
 
@@ -60,23 +58,6 @@ class RecordingLoop : public MessageLoop {
   int Run() override { return quit.value_or(-1); }
   void PostQuit(int status) override { quit = status; }
   std::optional<int> quit;
-};
-
-class RecordingErrors : public ErrorReport {
- public:
-  void Show(const std::string& message) override { messages.push_back(message); }
-  std::vector<std::string> messages;
-};
-
-// Answers with a prepared folder, or cancels, and records each title it was shown with.
-class PreparedChooser : public FolderChooser {
- public:
-  std::optional<std::string> Choose(FormWindow&, const std::string& title) override {
-    titles.push_back(title);
-    return answer;
-  }
-  std::optional<std::string> answer;
-  std::vector<std::string> titles;
 };
 
 }  // namespace kobanto::test

@@ -54,9 +54,9 @@ class TsettingTest : public test::TempDirTest {
   std::string Documents() const { return host_.Documents(); }
 
   test::HostFolders host_{dir_.Path()};
-  test::RecordingErrors errors_;
+  test::RecordingReport errors_;
   test::RecordingLoop loop_;
-  test::PreparedChooser chooser_;
+  test::AnsweringChooser chooser_;
   Application app_{errors_, loop_};
   std::unique_ptr<CommandLine> commandLine_;
   test::FakeView* view_ = nullptr;
