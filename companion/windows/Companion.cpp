@@ -9,26 +9,10 @@
 #include "companion/NoticeText.h"
 #include "companion/windows/CommandTail.h"
 #include "companion/windows/MapiMail.h"
+#include "companion/windows/WideText.h"
 
 namespace kobanto::companion {
 namespace {
-
-std::wstring WideFromAnsi(const std::string& text) {
-  const int size =
-      ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                        nullptr, nullptr);
-  return text;
-}
 
 // The pictures grouped by folder, folders in the order of their first picture.
 struct Folder {
@@ -39,7 +23,7 @@ struct Folder {
 std::vector<Folder> FoldersOf(const std::vector<std::string>& paths) {
   std::vector<Folder> folders;
   for (const std::string& ansi : paths) {
-    const std::wstring path = WideFromAnsi(ansi);
+    const std::wstring path = WideFrom(CP_ACP, ansi);
     const std::size_t slash = path.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? L"." : path.substr(0, slash);
     auto it = folders.begin();
@@ -64,7 +48,7 @@ void HandOverByHand(const std::vector<std::string>& paths, CompanionHost& host) 
     return;
   }
   std::string text(kPicturesAreIn);
-  for (const Folder& folder : folders) text += "\n" + Utf8(folder.path);
+  for (const Folder& folder : folders) text += "\n" + Utf8From(folder.path);
   host.notice.Show(text);
 }
 

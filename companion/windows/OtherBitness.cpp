@@ -6,6 +6,7 @@
 
 #include "companion/windows/Handle.h"
 #include "companion/windows/MailProvider.h"
+#include "companion/windows/WideText.h"
 
 namespace kobanto::companion {
 namespace {
@@ -19,14 +20,6 @@ std::wstring OwnFolder() {
   const DWORD size = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
   path.resize(size);
   return path.substr(0, path.find_last_of(L'\\') + 1);
-}
-
-std::wstring WideFromAnsi(std::string_view text) {
-  const int size =
-      ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
 }
 
 }  // namespace
@@ -46,7 +39,7 @@ std::optional<unsigned long> OtherBitnessCompanion::Run(std::string_view paramet
   const std::wstring program = OwnFolder() + OtherCompanionName();
   // The parameters go on exactly as Kobanto gave them; the text came in the ANSI code page, which
   // holds every character of it.
-  std::wstring commandLine = L"\"" + program + L"\" " + WideFromAnsi(parameters);
+  std::wstring commandLine = L"\"" + program + L"\" " + WideFrom(CP_ACP, parameters);
   ::SetEnvironmentVariableW(kHandedOver, L"1");
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
