@@ -111,39 +111,61 @@ inline void ToRgbWide(int luma, int cb, int cr, JSAMPLE* out) {
 }
 
 // Where one kept column reads its samples when luma is full size and both chroma planes are
-// sampled alike (every usual sampling): its byte in the row handed over, its luma column, its
-// nearer and further chroma columns and the rounding of its horizontal upsampling.
+// sampled alike (every usual sampling): its luma column (its byte in the row handed over is three
+// times that), and its sample in the chroma row that UpsampleRow makes for the picture row.
 struct KeptColumn {
-  std::uint32_t out, luma, near, far;
-  std::int32_t bias;
+  std::uint32_t luma, chroma;
 };
 
-// One kept row of such a picture: the chroma of each kept column upsampled the way Way does it,
-// from the nearer and further chroma rows (the same row unless Way upsamples down), and converted.
+// The chroma row a kept row reads, made for the whole width in loops the compiler vectorises (one
+// full-width pass costs less than picking a few samples a kept column), with the library's
+// arithmetic. For the horizontal fancy ways the even picture columns come first, then the odd ones:
+// column x is at x / 2, or at half + x / 2 when odd. The other ways read the plane row itself.
 template <Upsampling Way>
-void ConvertRow(const JSAMPLE* luma, const JSAMPLE* cbNear, const JSAMPLE* cbFar,
-                const JSAMPLE* crNear, const JSAMPLE* crFar, int rowBias,
+const JSAMPLE* UpsampleRow(const JSAMPLE* near, const JSAMPLE* far, int width, int rowBias,
+                           std::uint16_t* sums, JSAMPLE* out) {
+  const auto n = static_cast<std::size_t>(width);
+  if constexpr (Way == Upsampling::kH1V2Fancy) {
+    for (std::size_t c = 0; c < n; ++c) {
+      out[c] = static_cast<JSAMPLE>((near[c] * 3 + far[c] + rowBias) >> 2);
+    }
+    return out;
+  } else if constexpr (Way == Upsampling::kH2V1Fancy || Way == Upsampling::kH2V2Fancy) {
+    // The column sums, with the edge sample repeated on either side: sums[1 + c] for column c.
+    for (std::size_t c = 0; c < n; ++c) {
+      if constexpr (Way == Upsampling::kH2V2Fancy) {
+        sums[1 + c] = static_cast<std::uint16_t>(near[c] * 3 + far[c]);
+      } else {
+        sums[1 + c] = near[c];
+      }
+    }
+    sums[0] = sums[1];
+    sums[n + 1] = sums[n];
+    constexpr int even = Way == Upsampling::kH2V2Fancy ? 8 : 1;
+    constexpr int odd = Way == Upsampling::kH2V2Fancy ? 7 : 2;
+    constexpr int shift = Way == Upsampling::kH2V2Fancy ? 4 : 2;
+    const std::uint16_t* here = sums + 1;
+    JSAMPLE* odds = out + n;
+    for (std::size_t c = 0; c < n; ++c) {
+      out[c] = static_cast<JSAMPLE>((here[c] * 3 + here[c - 1] + even) >> shift);
+    }
+    for (std::size_t c = 0; c < n; ++c) {
+      odds[c] = static_cast<JSAMPLE>((here[c] * 3 + here[c + 1] + odd) >> shift);
+    }
+    return out;
+  } else {
+    return near;
+  }
+}
+
+// One kept row of such a picture, from its luma row and its chroma rows as UpsampleRow made them.
+void ConvertRow(const JSAMPLE* luma, const JSAMPLE* cb, const JSAMPLE* cr,
                 const std::vector<KeptColumn>& columns, JSAMPLE* out) {
   const KeptColumn* const end = columns.data() + columns.size();
   for (const KeptColumn* at = columns.data(); at != end; ++at) {
     // Read before the store below, which the compiler must assume may change anything.
-    const std::size_t near = at->near, far = at->far, lumaColumn = at->luma, offset = at->out;
-    const int bias = at->bias;
-    int cb, cr;
-    if constexpr (Way == Upsampling::kH2V1Fancy) {
-      cb = (cbNear[near] * 3 + cbNear[far] + bias) >> 2;
-      cr = (crNear[near] * 3 + crNear[far] + bias) >> 2;
-    } else if constexpr (Way == Upsampling::kH1V2Fancy) {
-      cb = (cbNear[near] * 3 + cbFar[near] + rowBias) >> 2;
-      cr = (crNear[near] * 3 + crFar[near] + rowBias) >> 2;
-    } else if constexpr (Way == Upsampling::kH2V2Fancy) {
-      cb = ((cbNear[near] * 3 + cbFar[near]) * 3 + cbNear[far] * 3 + cbFar[far] + bias) >> 4;
-      cr = ((crNear[near] * 3 + crFar[near]) * 3 + crNear[far] * 3 + crFar[far] + bias) >> 4;
-    } else {
-      cb = cbNear[near];
-      cr = crNear[near];
-    }
-    ToRgbWide(luma[lumaColumn], cb, cr, out + offset);
+    const std::size_t lumaColumn = at->luma, chroma = at->chroma;
+    ToRgbWide(luma[lumaColumn], cb[chroma], cr[chroma], out + lumaColumn * 3);
   }
 }
 
@@ -202,13 +224,6 @@ class Plane {
   const JSAMPLE* NearRowOf(int y) const { return Row(NearRow(y)); }
   const JSAMPLE* FarRowOf(int y) const { return Row(FarRow(y)); }
   int NearColumn(std::size_t k) const { return near_[k]; }
-  int FarColumn(std::size_t k) const { return far_[k]; }
-  // The rounding of kept column k in the horizontal fancy ways.
-  int ColumnBias(std::size_t k) const {
-    if (sampling_.way == Upsampling::kH2V1Fancy) return Bias(k, 1, 2);
-    if (sampling_.way == Upsampling::kH2V2Fancy) return Bias(k, 8, 7);
-    return 0;
-  }
 
   // The component's value at picture row y in every kept column.
   void Sample(int y, std::vector<int>& out) const {
@@ -304,37 +319,48 @@ void DecodeKeptPixels(Decompressor& decompressor, RowSink& sink, const KeptPixel
   // The usual samplings take one loop over the kept columns; others sample each plane apart.
   const bool usual = planes[0].Way() == Upsampling::kFull && planes[1].SampledLike(planes[2]);
   std::vector<KeptColumn> columns;
+  // The chroma rows UpsampleRow makes, and its column sums.
+  const int chromaWidth = static_cast<int>(cinfo.comp_info[1].downsampled_width);
+  std::vector<std::uint16_t> sums;
+  std::array<std::vector<JSAMPLE>, 2> upsampled;
   if (usual) {
+    const Upsampling way = planes[1].Way();
+    const bool split = way == Upsampling::kH2V1Fancy || way == Upsampling::kH2V2Fancy;
+    sums.resize(static_cast<std::size_t>(chromaWidth) + 2);
+    for (auto& buffer : upsampled) buffer.resize(static_cast<std::size_t>(chromaWidth) * 2);
     columns.reserve(kept.columns.size());
     for (std::size_t k = 0; k < kept.columns.size(); ++k) {
       const auto x = static_cast<std::uint32_t>(kept.columns[k]);
-      columns.push_back({x * 3, x, static_cast<std::uint32_t>(planes[1].NearColumn(k)),
-                         static_cast<std::uint32_t>(planes[1].FarColumn(k)),
-                         planes[1].ColumnBias(k)});
+      const auto half = static_cast<std::uint32_t>(chromaWidth);
+      const std::uint32_t chroma =
+          split ? (x % 2) * half + x / 2 : static_cast<std::uint32_t>(planes[1].NearColumn(k));
+      columns.push_back({x, chroma});
     }
   }
 
   auto emit = [&](int y) {
     if (usual) {
       const Plane &cb = planes[1], &cr = planes[2];
-      const JSAMPLE* luma = planes[0].NearRowOf(y);
       const int rowBias = y % 2 == 0 ? 1 : 2;
+      auto convert = [&]<Upsampling Way>() {
+        const JSAMPLE* cbRow = UpsampleRow<Way>(cb.NearRowOf(y), cb.FarRowOf(y), chromaWidth,
+                                                rowBias, sums.data(), upsampled[0].data());
+        const JSAMPLE* crRow = UpsampleRow<Way>(cr.NearRowOf(y), cr.FarRowOf(y), chromaWidth,
+                                                rowBias, sums.data(), upsampled[1].data());
+        ConvertRow(planes[0].NearRowOf(y), cbRow, crRow, columns, row.data());
+      };
       switch (cb.Way()) {
         case Upsampling::kH2V1Fancy:
-          ConvertRow<Upsampling::kH2V1Fancy>(luma, cb.NearRowOf(y), cb.FarRowOf(y), cr.NearRowOf(y),
-                                             cr.FarRowOf(y), rowBias, columns, row.data());
+          convert.operator()<Upsampling::kH2V1Fancy>();
           break;
         case Upsampling::kH1V2Fancy:
-          ConvertRow<Upsampling::kH1V2Fancy>(luma, cb.NearRowOf(y), cb.FarRowOf(y), cr.NearRowOf(y),
-                                             cr.FarRowOf(y), rowBias, columns, row.data());
+          convert.operator()<Upsampling::kH1V2Fancy>();
           break;
         case Upsampling::kH2V2Fancy:
-          ConvertRow<Upsampling::kH2V2Fancy>(luma, cb.NearRowOf(y), cb.FarRowOf(y), cr.NearRowOf(y),
-                                             cr.FarRowOf(y), rowBias, columns, row.data());
+          convert.operator()<Upsampling::kH2V2Fancy>();
           break;
         default:
-          ConvertRow<Upsampling::kFull>(luma, cb.NearRowOf(y), cb.FarRowOf(y), cr.NearRowOf(y),
-                                        cr.FarRowOf(y), rowBias, columns, row.data());
+          convert.operator()<Upsampling::kFull>();
           break;
       }
     } else {
