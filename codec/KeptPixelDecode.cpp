@@ -94,22 +94,6 @@ inline void ToRgb(int luma, int cb, int cr, JSAMPLE* out) {
   out[2] = Limit(luma + kColour.cbToBlue[cb]);
 }
 
-// The same, stored as one 4-byte write whose fourth byte lands on the next pixel: the caller
-// writes pixels from left to right and leaves a spare byte after the row.
-inline void ToRgbWide(int luma, int cb, int cr, JSAMPLE* out) {
-  const std::uint32_t red = Limit(luma + kColour.crToRed[cr]);
-  const std::uint32_t green =
-      Limit(luma + ((kColour.cbToGreen[cb] + kColour.crToGreen[cr]) >> kScaleBits));
-  const std::uint32_t blue = Limit(luma + kColour.cbToBlue[cb]);
-  if constexpr (std::endian::native == std::endian::little) {
-    const std::uint32_t pixel = red | green << 8 | blue << 16;
-    std::memcpy(out, &pixel, 4);
-  } else {
-    out[0] = static_cast<JSAMPLE>(red), out[1] = static_cast<JSAMPLE>(green);
-    out[2] = static_cast<JSAMPLE>(blue);
-  }
-}
-
 // Where one kept column reads its samples when luma is full size and both chroma planes are
 // sampled alike (every usual sampling): its luma column (its byte in the row handed over is three
 // times that), and its sample in the chroma row that UpsampleRow makes for the picture row.
@@ -158,14 +142,70 @@ const JSAMPLE* UpsampleRow(const JSAMPLE* near, const JSAMPLE* far, int width, i
   }
 }
 
-// One kept row of such a picture, from its luma row and its chroma rows as UpsampleRow made them.
+// The library's products of a chroma value c (-128..127) with its 16-bit fractions, in 16-bit
+// arithmetic the vectoriser can use: (f * c + 1/2) >> 16 is ((2c * f) >> 16 + 1) >> 1, and the
+// factors above one are split into their whole part and a fraction below one half.
+constexpr std::int16_t kRedFraction = Fix(1.40200) - (1 << kScaleBits);      // 1.402 = 1 + f
+constexpr std::int16_t kBlueFraction = Fix(1.77200) - (2 << kScaleBits);     // 1.772 = 2 + f
+constexpr std::int32_t kGreenCb = -Fix(0.34414);                             // whole product
+constexpr std::int32_t kGreenCrFraction = (1 << kScaleBits) - Fix(0.71414);  // -0.714 = -1 + f
+static_assert(Fix(1.40200) - (1 << kScaleBits) < (1 << 15) &&
+              Fix(1.77200) - (2 << kScaleBits) > -(1 << 15));
+
+inline std::int16_t MulHigh(std::int16_t c, std::int16_t fraction) {
+  return static_cast<std::int16_t>((std::int32_t{static_cast<std::int16_t>(c * 2)} * fraction) >>
+                                   16);
+}
+inline std::int16_t HalfRounded(std::int16_t v) { return static_cast<std::int16_t>((v + 1) >> 1); }
+inline std::uint32_t Clamp(std::int16_t v) {
+  return static_cast<std::uint32_t>(std::clamp<std::int16_t>(v, 0, 255));
+}
+
+// The samples of a kept row's kept columns side by side, and their pixels.
+struct RowScratch {
+  explicit RowScratch(std::size_t n) : luma(n), cb(n), cr(n), pixels(n) {}
+  std::vector<JSAMPLE> luma, cb, cr;
+  std::vector<std::uint32_t> pixels;
+};
+
+// One kept row of such a picture, from its luma row and its chroma rows as UpsampleRow made them:
+// the kept columns' samples are picked, converted side by side in a loop the compiler vectorises
+// (the library's table entries are these products, rounded alike), and put in place.
 void ConvertRow(const JSAMPLE* luma, const JSAMPLE* cb, const JSAMPLE* cr,
-                const std::vector<KeptColumn>& columns, JSAMPLE* out) {
-  const KeptColumn* const end = columns.data() + columns.size();
-  for (const KeptColumn* at = columns.data(); at != end; ++at) {
-    // Read before the store below, which the compiler must assume may change anything.
-    const std::size_t lumaColumn = at->luma, chroma = at->chroma;
-    ToRgbWide(luma[lumaColumn], cb[chroma], cr[chroma], out + lumaColumn * 3);
+                const std::vector<KeptColumn>& columns, RowScratch& scratch, JSAMPLE* out) {
+  const std::size_t n = columns.size();
+  const KeptColumn* const at = columns.data();
+  JSAMPLE* const lumas = scratch.luma.data();
+  JSAMPLE* const cbs = scratch.cb.data();
+  JSAMPLE* const crs = scratch.cr.data();
+  std::uint32_t* const pixels = scratch.pixels.data();
+  for (std::size_t k = 0; k < n; ++k) {
+    const KeptColumn column = at[k];  // read once: the byte stores may alias anything
+    lumas[k] = luma[column.luma];
+    cbs[k] = cb[column.chroma];
+    crs[k] = cr[column.chroma];
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::int16_t y = lumas[k];
+    const auto b = static_cast<std::int16_t>(cbs[k] - 128);
+    const auto r = static_cast<std::int16_t>(crs[k] - 128);
+    const std::int16_t red = y + r + HalfRounded(MulHigh(r, kRedFraction));
+    const std::int16_t blue = y + 2 * b + HalfRounded(MulHigh(b, kBlueFraction));
+    const auto greenTerm = static_cast<std::int16_t>(
+        (std::int32_t{b} * kGreenCb + std::int32_t{r} * kGreenCrFraction + kOneHalf) >> kScaleBits);
+    const std::int16_t green = y - r + greenTerm;
+    pixels[k] = static_cast<std::uint32_t>(Clamp(red) | Clamp(green) << 8 | Clamp(blue) << 16);
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    JSAMPLE* const to = out + static_cast<std::size_t>(at[k].luma) * 3;
+    if constexpr (std::endian::native == std::endian::little) {
+      // One 4-byte store whose fourth byte lands on the next pixel, written after this one (the
+      // row has a spare byte at its end).
+      std::memcpy(to, &pixels[k], 4);
+    } else {
+      to[0] = static_cast<JSAMPLE>(pixels[k]), to[1] = static_cast<JSAMPLE>(pixels[k] >> 8);
+      to[2] = static_cast<JSAMPLE>(pixels[k] >> 16);
+    }
   }
 }
 
@@ -323,6 +363,7 @@ void DecodeKeptPixels(Decompressor& decompressor, RowSink& sink, const KeptPixel
   const int chromaWidth = static_cast<int>(cinfo.comp_info[1].downsampled_width);
   std::vector<std::uint16_t> sums;
   std::array<std::vector<JSAMPLE>, 2> upsampled;
+  RowScratch scratch(usual ? kept.columns.size() : 0);
   if (usual) {
     const Upsampling way = planes[1].Way();
     const bool split = way == Upsampling::kH2V1Fancy || way == Upsampling::kH2V2Fancy;
@@ -347,7 +388,7 @@ void DecodeKeptPixels(Decompressor& decompressor, RowSink& sink, const KeptPixel
                                                 rowBias, sums.data(), upsampled[0].data());
         const JSAMPLE* crRow = UpsampleRow<Way>(cr.NearRowOf(y), cr.FarRowOf(y), chromaWidth,
                                                 rowBias, sums.data(), upsampled[1].data());
-        ConvertRow(planes[0].NearRowOf(y), cbRow, crRow, columns, row.data());
+        ConvertRow(planes[0].NearRowOf(y), cbRow, crRow, columns, scratch, row.data());
       };
       switch (cb.Way()) {
         case Upsampling::kH2V1Fancy:
