@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Unit2/PathRules.h"
+#include "kobanto/DeferredSettingsView.h"
 #include "kobanto/Startup.h"
 #include "platform/CommandLine.h"
 #include "platform/ExeFolder.h"
@@ -78,7 +79,9 @@ int main(int argc, char** argv) {
        chooser,
        *report,
        loop,
-       &qt::SettingsWindow::Make,
+       // With arguments the settings window stays hidden: make it only if something asks for it.
+       commandLine.ParamCount() > 0 ? DeferredSettingsView::Around(&qt::SettingsWindow::Make)
+                                    : Tsetting::ViewFactory(&qt::SettingsWindow::Make),
        &qt::CompletionWindow::Make,
        {}});
   if (display.present) startup.SetProgressWindow(&qt::ProgressWindow::Make);
