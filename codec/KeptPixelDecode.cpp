@@ -94,56 +94,118 @@ inline void ToRgb(int luma, int cb, int cr, JSAMPLE* out) {
   out[2] = Limit(luma + kColour.cbToBlue[cb]);
 }
 
-// The same, stored as one 4-byte write whose fourth byte lands on the next pixel: the caller
-// writes pixels from left to right and leaves a spare byte after the row.
-inline void ToRgbWide(int luma, int cb, int cr, JSAMPLE* out) {
-  const std::uint32_t red = Limit(luma + kColour.crToRed[cr]);
-  const std::uint32_t green =
-      Limit(luma + ((kColour.cbToGreen[cb] + kColour.crToGreen[cr]) >> kScaleBits));
-  const std::uint32_t blue = Limit(luma + kColour.cbToBlue[cb]);
-  if constexpr (std::endian::native == std::endian::little) {
-    const std::uint32_t pixel = red | green << 8 | blue << 16;
-    std::memcpy(out, &pixel, 4);
+// Where one kept column reads its samples when luma is full size and both chroma planes are
+// sampled alike (every usual sampling): its luma column (its byte in the row handed over is three
+// times that), and its sample in the chroma row that UpsampleRow makes for the picture row.
+struct KeptColumn {
+  std::uint32_t luma, chroma;
+};
+
+// The chroma row a kept row reads, made for the whole width in loops the compiler vectorises (one
+// full-width pass costs less than picking a few samples a kept column), with the library's
+// arithmetic. For the horizontal fancy ways the even picture columns come first, then the odd ones:
+// column x is at x / 2, or at half + x / 2 when odd. The other ways read the plane row itself.
+template <Upsampling Way>
+const JSAMPLE* UpsampleRow(const JSAMPLE* near, const JSAMPLE* far, int width, int rowBias,
+                           std::uint16_t* sums, JSAMPLE* out) {
+  const auto n = static_cast<std::size_t>(width);
+  if constexpr (Way == Upsampling::kH1V2Fancy) {
+    for (std::size_t c = 0; c < n; ++c) {
+      out[c] = static_cast<JSAMPLE>((near[c] * 3 + far[c] + rowBias) >> 2);
+    }
+    return out;
+  } else if constexpr (Way == Upsampling::kH2V1Fancy || Way == Upsampling::kH2V2Fancy) {
+    // The column sums, with the edge sample repeated on either side: sums[1 + c] for column c.
+    for (std::size_t c = 0; c < n; ++c) {
+      if constexpr (Way == Upsampling::kH2V2Fancy) {
+        sums[1 + c] = static_cast<std::uint16_t>(near[c] * 3 + far[c]);
+      } else {
+        sums[1 + c] = near[c];
+      }
+    }
+    sums[0] = sums[1];
+    sums[n + 1] = sums[n];
+    constexpr int even = Way == Upsampling::kH2V2Fancy ? 8 : 1;
+    constexpr int odd = Way == Upsampling::kH2V2Fancy ? 7 : 2;
+    constexpr int shift = Way == Upsampling::kH2V2Fancy ? 4 : 2;
+    const std::uint16_t* here = sums + 1;
+    JSAMPLE* odds = out + n;
+    for (std::size_t c = 0; c < n; ++c) {
+      out[c] = static_cast<JSAMPLE>((here[c] * 3 + here[c - 1] + even) >> shift);
+    }
+    for (std::size_t c = 0; c < n; ++c) {
+      odds[c] = static_cast<JSAMPLE>((here[c] * 3 + here[c + 1] + odd) >> shift);
+    }
+    return out;
   } else {
-    out[0] = static_cast<JSAMPLE>(red), out[1] = static_cast<JSAMPLE>(green);
-    out[2] = static_cast<JSAMPLE>(blue);
+    return near;
   }
 }
 
-// Where one kept column reads its samples when luma is full size and both chroma planes are
-// sampled alike (every usual sampling): its byte in the row handed over, its luma column, its
-// nearer and further chroma columns and the rounding of its horizontal upsampling.
-struct KeptColumn {
-  std::uint32_t out, luma, near, far;
-  std::int32_t bias;
+// The library's products of a chroma value c (-128..127) with its 16-bit fractions, in 16-bit
+// arithmetic the vectoriser can use: (f * c + 1/2) >> 16 is ((2c * f) >> 16 + 1) >> 1, and the
+// factors above one are split into their whole part and a fraction below one half.
+constexpr std::int16_t kRedFraction = Fix(1.40200) - (1 << kScaleBits);      // 1.402 = 1 + f
+constexpr std::int16_t kBlueFraction = Fix(1.77200) - (2 << kScaleBits);     // 1.772 = 2 + f
+constexpr std::int32_t kGreenCb = -Fix(0.34414);                             // whole product
+constexpr std::int32_t kGreenCrFraction = (1 << kScaleBits) - Fix(0.71414);  // -0.714 = -1 + f
+static_assert(Fix(1.40200) - (1 << kScaleBits) < (1 << 15) &&
+              Fix(1.77200) - (2 << kScaleBits) > -(1 << 15));
+
+inline std::int16_t MulHigh(std::int16_t c, std::int16_t fraction) {
+  return static_cast<std::int16_t>((std::int32_t{static_cast<std::int16_t>(c * 2)} * fraction) >>
+                                   16);
+}
+inline std::int16_t HalfRounded(std::int16_t v) { return static_cast<std::int16_t>((v + 1) >> 1); }
+inline std::uint32_t Clamp(std::int16_t v) {
+  return static_cast<std::uint32_t>(std::clamp<std::int16_t>(v, 0, 255));
+}
+
+// The samples of a kept row's kept columns side by side, and their pixels.
+struct RowScratch {
+  explicit RowScratch(std::size_t n) : luma(n), cb(n), cr(n), pixels(n) {}
+  std::vector<JSAMPLE> luma, cb, cr;
+  std::vector<std::uint32_t> pixels;
 };
 
-// One kept row of such a picture: the chroma of each kept column upsampled the way Way does it,
-// from the nearer and further chroma rows (the same row unless Way upsamples down), and converted.
-template <Upsampling Way>
-void ConvertRow(const JSAMPLE* luma, const JSAMPLE* cbNear, const JSAMPLE* cbFar,
-                const JSAMPLE* crNear, const JSAMPLE* crFar, int rowBias,
-                const std::vector<KeptColumn>& columns, JSAMPLE* out) {
-  const KeptColumn* const end = columns.data() + columns.size();
-  for (const KeptColumn* at = columns.data(); at != end; ++at) {
-    // Read before the store below, which the compiler must assume may change anything.
-    const std::size_t near = at->near, far = at->far, lumaColumn = at->luma, offset = at->out;
-    const int bias = at->bias;
-    int cb, cr;
-    if constexpr (Way == Upsampling::kH2V1Fancy) {
-      cb = (cbNear[near] * 3 + cbNear[far] + bias) >> 2;
-      cr = (crNear[near] * 3 + crNear[far] + bias) >> 2;
-    } else if constexpr (Way == Upsampling::kH1V2Fancy) {
-      cb = (cbNear[near] * 3 + cbFar[near] + rowBias) >> 2;
-      cr = (crNear[near] * 3 + crFar[near] + rowBias) >> 2;
-    } else if constexpr (Way == Upsampling::kH2V2Fancy) {
-      cb = ((cbNear[near] * 3 + cbFar[near]) * 3 + cbNear[far] * 3 + cbFar[far] + bias) >> 4;
-      cr = ((crNear[near] * 3 + crFar[near]) * 3 + crNear[far] * 3 + crFar[far] + bias) >> 4;
+// One kept row of such a picture, from its luma row and its chroma rows as UpsampleRow made them:
+// the kept columns' samples are picked, converted side by side in a loop the compiler vectorises
+// (the library's table entries are these products, rounded alike), and put in place.
+void ConvertRow(const JSAMPLE* luma, const JSAMPLE* cb, const JSAMPLE* cr,
+                const std::vector<KeptColumn>& columns, RowScratch& scratch, JSAMPLE* out) {
+  const std::size_t n = columns.size();
+  const KeptColumn* const at = columns.data();
+  JSAMPLE* const lumas = scratch.luma.data();
+  JSAMPLE* const cbs = scratch.cb.data();
+  JSAMPLE* const crs = scratch.cr.data();
+  std::uint32_t* const pixels = scratch.pixels.data();
+  for (std::size_t k = 0; k < n; ++k) {
+    const KeptColumn column = at[k];  // read once: the byte stores may alias anything
+    lumas[k] = luma[column.luma];
+    cbs[k] = cb[column.chroma];
+    crs[k] = cr[column.chroma];
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::int16_t y = lumas[k];
+    const auto b = static_cast<std::int16_t>(cbs[k] - 128);
+    const auto r = static_cast<std::int16_t>(crs[k] - 128);
+    const std::int16_t red = y + r + HalfRounded(MulHigh(r, kRedFraction));
+    const std::int16_t blue = y + 2 * b + HalfRounded(MulHigh(b, kBlueFraction));
+    const auto greenTerm = static_cast<std::int16_t>(
+        (std::int32_t{b} * kGreenCb + std::int32_t{r} * kGreenCrFraction + kOneHalf) >> kScaleBits);
+    const std::int16_t green = y - r + greenTerm;
+    pixels[k] = static_cast<std::uint32_t>(Clamp(red) | Clamp(green) << 8 | Clamp(blue) << 16);
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    JSAMPLE* const to = out + static_cast<std::size_t>(at[k].luma) * 3;
+    if constexpr (std::endian::native == std::endian::little) {
+      // One 4-byte store whose fourth byte lands on the next pixel, written after this one (the
+      // row has a spare byte at its end).
+      std::memcpy(to, &pixels[k], 4);
     } else {
-      cb = cbNear[near];
-      cr = crNear[near];
+      to[0] = static_cast<JSAMPLE>(pixels[k]), to[1] = static_cast<JSAMPLE>(pixels[k] >> 8);
+      to[2] = static_cast<JSAMPLE>(pixels[k] >> 16);
     }
-    ToRgbWide(luma[lumaColumn], cb, cr, out + offset);
   }
 }
 
@@ -202,13 +264,6 @@ class Plane {
   const JSAMPLE* NearRowOf(int y) const { return Row(NearRow(y)); }
   const JSAMPLE* FarRowOf(int y) const { return Row(FarRow(y)); }
   int NearColumn(std::size_t k) const { return near_[k]; }
-  int FarColumn(std::size_t k) const { return far_[k]; }
-  // The rounding of kept column k in the horizontal fancy ways.
-  int ColumnBias(std::size_t k) const {
-    if (sampling_.way == Upsampling::kH2V1Fancy) return Bias(k, 1, 2);
-    if (sampling_.way == Upsampling::kH2V2Fancy) return Bias(k, 8, 7);
-    return 0;
-  }
 
   // The component's value at picture row y in every kept column.
   void Sample(int y, std::vector<int>& out) const {
@@ -304,37 +359,49 @@ void DecodeKeptPixels(Decompressor& decompressor, RowSink& sink, const KeptPixel
   // The usual samplings take one loop over the kept columns; others sample each plane apart.
   const bool usual = planes[0].Way() == Upsampling::kFull && planes[1].SampledLike(planes[2]);
   std::vector<KeptColumn> columns;
+  // The chroma rows UpsampleRow makes, and its column sums.
+  const int chromaWidth = static_cast<int>(cinfo.comp_info[1].downsampled_width);
+  std::vector<std::uint16_t> sums;
+  std::array<std::vector<JSAMPLE>, 2> upsampled;
+  RowScratch scratch(usual ? kept.columns.size() : 0);
   if (usual) {
+    const Upsampling way = planes[1].Way();
+    const bool split = way == Upsampling::kH2V1Fancy || way == Upsampling::kH2V2Fancy;
+    sums.resize(static_cast<std::size_t>(chromaWidth) + 2);
+    for (auto& buffer : upsampled) buffer.resize(static_cast<std::size_t>(chromaWidth) * 2);
     columns.reserve(kept.columns.size());
     for (std::size_t k = 0; k < kept.columns.size(); ++k) {
       const auto x = static_cast<std::uint32_t>(kept.columns[k]);
-      columns.push_back({x * 3, x, static_cast<std::uint32_t>(planes[1].NearColumn(k)),
-                         static_cast<std::uint32_t>(planes[1].FarColumn(k)),
-                         planes[1].ColumnBias(k)});
+      const auto half = static_cast<std::uint32_t>(chromaWidth);
+      const std::uint32_t chroma =
+          split ? (x % 2) * half + x / 2 : static_cast<std::uint32_t>(planes[1].NearColumn(k));
+      columns.push_back({x, chroma});
     }
   }
 
   auto emit = [&](int y) {
     if (usual) {
       const Plane &cb = planes[1], &cr = planes[2];
-      const JSAMPLE* luma = planes[0].NearRowOf(y);
       const int rowBias = y % 2 == 0 ? 1 : 2;
+      auto convert = [&]<Upsampling Way>() {
+        const JSAMPLE* cbRow = UpsampleRow<Way>(cb.NearRowOf(y), cb.FarRowOf(y), chromaWidth,
+                                                rowBias, sums.data(), upsampled[0].data());
+        const JSAMPLE* crRow = UpsampleRow<Way>(cr.NearRowOf(y), cr.FarRowOf(y), chromaWidth,
+                                                rowBias, sums.data(), upsampled[1].data());
+        ConvertRow(planes[0].NearRowOf(y), cbRow, crRow, columns, scratch, row.data());
+      };
       switch (cb.Way()) {
         case Upsampling::kH2V1Fancy:
-          ConvertRow<Upsampling::kH2V1Fancy>(luma, cb.NearRowOf(y), cb.FarRowOf(y), cr.NearRowOf(y),
-                                             cr.FarRowOf(y), rowBias, columns, row.data());
+          convert.operator()<Upsampling::kH2V1Fancy>();
           break;
         case Upsampling::kH1V2Fancy:
-          ConvertRow<Upsampling::kH1V2Fancy>(luma, cb.NearRowOf(y), cb.FarRowOf(y), cr.NearRowOf(y),
-                                             cr.FarRowOf(y), rowBias, columns, row.data());
+          convert.operator()<Upsampling::kH1V2Fancy>();
           break;
         case Upsampling::kH2V2Fancy:
-          ConvertRow<Upsampling::kH2V2Fancy>(luma, cb.NearRowOf(y), cb.FarRowOf(y), cr.NearRowOf(y),
-                                             cr.FarRowOf(y), rowBias, columns, row.data());
+          convert.operator()<Upsampling::kH2V2Fancy>();
           break;
         default:
-          ConvertRow<Upsampling::kFull>(luma, cb.NearRowOf(y), cb.FarRowOf(y), cr.NearRowOf(y),
-                                        cr.FarRowOf(y), rowBias, columns, row.data());
+          convert.operator()<Upsampling::kFull>();
           break;
       }
     } else {

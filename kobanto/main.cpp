@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "Unit2/PathRules.h"
+#include "kobanto/DeferredSettingsView.h"
 #include "kobanto/Startup.h"
 #include "platform/CommandLine.h"
 #include "platform/ExeFolder.h"
@@ -25,6 +27,19 @@
 namespace {
 
 constexpr char kNeedsDisplay[] = "設定画面を表示するにはディスプレイが必要です\n";
+
+// Ends a conversion run once its message loop has ended: every file it wrote is closed and the
+// companion started, so tearing Qt down would change nothing but the time it takes (Qt's font
+// database loads the whole font configuration on its way out only to free it). Builds with
+// sanitizers tear down as usual, so that their leak check still sees the whole run.
+void EndConversion(int status) {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  std::fflush(nullptr);
+  std::quick_exit(status);
+#else
+  static_cast<void>(status);
+#endif
+}
 
 }  // namespace
 
@@ -78,10 +93,14 @@ int main(int argc, char** argv) {
        chooser,
        *report,
        loop,
-       &qt::SettingsWindow::Make,
+       // With arguments the settings window stays hidden: make it only if something asks for it.
+       commandLine.ParamCount() > 0 ? DeferredSettingsView::Around(&qt::SettingsWindow::Make)
+                                    : Tsetting::ViewFactory(&qt::SettingsWindow::Make),
        &qt::CompletionWindow::Make,
        {}});
   if (display.present) startup.SetProgressWindow(&qt::ProgressWindow::Make);
   startup.CreateWindows();
-  return startup.Run();
+  const int status = startup.Run();
+  if (commandLine.ParamCount() > 0) EndConversion(status);
+  return status;
 }

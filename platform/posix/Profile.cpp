@@ -56,6 +56,7 @@ void Mark(const char* name) {
   if (!reportRegistered) {
     reportRegistered = true;
     std::atexit(&Report);
+    std::at_quick_exit(&Report);  // a conversion run ends with quick_exit
   }
   if (markCount < kMaxEntries) marks[markCount++] = Entry{name, NowNanoseconds(), 1};
 }
