@@ -300,21 +300,6 @@ TEST_F(CompanionRun, HandsTheMailToTheOtherBitnessWhenTheProviderNeedsIt) {
   }
 }
 
-// A file that starts as a Windows program of the given machine type does.
-void WriteProgramHeader(const std::string& path, WORD machine) {
-  std::string bytes(0x100, '\0');
-  IMAGE_DOS_HEADER dos{};
-  dos.e_magic = IMAGE_DOS_SIGNATURE;
-  dos.e_lfanew = 0x80;
-  std::memcpy(bytes.data(), &dos, sizeof dos);
-  const DWORD signature = IMAGE_NT_SIGNATURE;
-  std::memcpy(bytes.data() + 0x80, &signature, sizeof signature);
-  IMAGE_FILE_HEADER header{};
-  header.Machine = machine;
-  std::memcpy(bytes.data() + 0x84, &header, sizeof header);
-  WriteWholeFile(path, bytes);
-}
-
 TEST(CompanionProgramBitness, IsReadFromTheProgramsHeader) {
   const std::string folder = FreshTempFolder("pe");
   WriteProgramHeader(folder + "\\x86.dll", IMAGE_FILE_MACHINE_I386);

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -92,6 +93,21 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
   if (!out.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+void WriteProgramHeader(const std::string& path, WORD machine) {
+  std::string bytes(0x100, '\0');
+  IMAGE_DOS_HEADER dos{};
+  dos.e_magic = IMAGE_DOS_SIGNATURE;
+  dos.e_lfanew = 0x80;
+  std::memcpy(bytes.data(), &dos, sizeof dos);
+  const DWORD signature = IMAGE_NT_SIGNATURE;
+  std::memcpy(bytes.data() + 0x80, &signature, sizeof signature);
+  IMAGE_FILE_HEADER header{};
+  header.Machine = machine;
+  header.Characteristics = IMAGE_FILE_DLL | IMAGE_FILE_EXECUTABLE_IMAGE;
+  std::memcpy(bytes.data() + 0x84, &header, sizeof header);
+  WriteWholeFile(path, bytes);
 }
 
 std::optional<MapiRecord> ReadMapiRecord(const std::string& path) {

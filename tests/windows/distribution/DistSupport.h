@@ -29,6 +29,10 @@ bool FolderExists(const std::string& path);
 std::optional<std::string> ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 
+// Writes the start of a Windows DLL of the given machine type: as much of its headers as tells a
+// reader its bitness, nothing that would load.
+void WriteProgramHeader(const std::string& path, WORD machine);
+
 // A small JPEG picture of width x height, made with libjpeg.
 void WriteTestJpeg(const std::string& path, int width, int height);
 // The width and height in a JPEG file's header; nothing when it is no JPEG.

@@ -225,21 +225,6 @@ constexpr OtherBitness kOther = sizeof(void*) == 4
                                     ? OtherBitness{"SendTo64.exe", IMAGE_FILE_MACHINE_AMD64}
                                     : OtherBitness{"SendTo32.exe", IMAGE_FILE_MACHINE_I386};
 
-void WriteOtherBitnessDll(const std::string& path) {
-  std::string bytes(0x100, '\0');
-  IMAGE_DOS_HEADER dos{};
-  dos.e_magic = IMAGE_DOS_SIGNATURE;
-  dos.e_lfanew = 0x80;
-  std::memcpy(bytes.data(), &dos, sizeof dos);
-  const DWORD signature = IMAGE_NT_SIGNATURE;
-  std::memcpy(bytes.data() + 0x80, &signature, sizeof signature);
-  IMAGE_FILE_HEADER header{};
-  header.Machine = kOther.machine;
-  header.Characteristics = IMAGE_FILE_DLL | IMAGE_FILE_EXECUTABLE_IMAGE;
-  std::memcpy(bytes.data() + 0x84, &header, sizeof header);
-  WriteWholeFile(path, bytes);
-}
-
 TEST_F(SendToProgram, HandsTheMailToTheCompanionOfTheOtherBitness) {
   // An installed folder: this companion, and a stand-in for the other one beside it.
   const std::string folder = FreshTempFolder("bit");
@@ -247,7 +232,7 @@ TEST_F(SendToProgram, HandsTheMailToTheCompanionOfTheOtherBitness) {
   ASSERT_TRUE(::CopyFileA((TestProgramFolder() + "kobanto_command_recorder.exe").c_str(),
                           (folder + "\\" + kOther.companion).c_str(), FALSE));
   const std::string provider = folder + "\\" + Ansi("メール.dll");
-  WriteOtherBitnessDll(provider);
+  WriteProgramHeader(provider, kOther.machine);
   const DefaultMailProvider otherBitness(provider);
 
   const std::string parameters = BuildAttachmentString(
