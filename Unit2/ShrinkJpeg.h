@@ -7,6 +7,7 @@
 
 #include "Unit2/MemoryBudget.h"
 #include "platform/Display.h"
+#include "platform/LargeBlocks.h"
 
 namespace kobanto {
 
@@ -41,7 +42,7 @@ class PreparedShrink {
  private:
   std::exception_ptr beforeOutput_;
   std::exception_ptr encodeError_;
-  std::vector<std::uint8_t> bytes_;
+  Bytes bytes_;
 };
 
 // The working memory a shrink is counted with: the source file, the picture's decoded rows or

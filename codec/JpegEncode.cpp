@@ -46,8 +46,8 @@ void WriteRows(jpeg_compress_struct& cinfo, const Bitmap& rgb) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePicture(const Bitmap& picture, std::uint8_t quality) {
-  std::vector<std::uint8_t> out;
+Bytes EncodePicture(const Bitmap& picture, std::uint8_t quality) {
+  Bytes out;
   if (picture.Empty()) return out;
   // The encoder takes 24-bit rows; a picture in another format is converted in a copy.
   std::optional<Bitmap> converted;

@@ -31,7 +31,7 @@ TJPEGImage::~TJPEGImage() = default;
 
 void TJPEGImage::LoadFromFile(const std::string& path) {
   KOBANTO_PROFILE_PHASE("load");
-  std::vector<std::uint8_t> bytes;
+  Bytes bytes;
   try {
     bytes = ReadWholeFile(path);
   } catch (const EFOpenError&) {

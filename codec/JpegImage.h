@@ -8,6 +8,7 @@
 #include "codec/JpegDecode.h"
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
+#include "platform/LargeBlocks.h"
 
 namespace kobanto {
 
@@ -82,7 +83,7 @@ class TJPEGImage {
 
   // For tests and the benchmark: the decoded picture, if any, and the compressed data, if any.
   const std::optional<Bitmap>& DecodedPicture() const { return decoded_; }
-  const std::optional<std::vector<std::uint8_t>>& CompressedData() const { return data_; }
+  const std::optional<Bytes>& CompressedData() const { return data_; }
 
  private:
   void Decode();
@@ -90,7 +91,7 @@ class TJPEGImage {
 
   DecodeDepth depth_;
   std::uint8_t quality_ = 90;
-  std::optional<std::vector<std::uint8_t>> data_;
+  std::optional<Bytes> data_;
   std::optional<Bitmap> decoded_;
   int imageWidth_ = 0;
   int imageHeight_ = 0;

@@ -55,7 +55,7 @@ class Compressor {
   jpeg_compress_struct& Get() { return cinfo_; }
 
   // Appends the output to out (emptied first); out must outlive this object.
-  void WriteTo(std::vector<std::uint8_t>& out) { Attach(&cinfo_, destination_, out); }
+  void WriteTo(Bytes& out) { Attach(&cinfo_, destination_, out); }
 
   template <typename Step>
   void Call(Step&& step) {

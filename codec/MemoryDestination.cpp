@@ -14,7 +14,7 @@ MemoryDestination& DestinationOf(j_compress_ptr cinfo) {
 
 // Grows out to size bytes; false when the memory cannot be had. Catches here, since nothing may
 // be thrown through the library's frames.
-bool Grow(std::vector<std::uint8_t>& out, std::size_t size) noexcept {
+bool Grow(Bytes& out, std::size_t size) noexcept {
   try {
     out.resize(size);
     return true;
@@ -52,7 +52,7 @@ void TermDestination(j_compress_ptr cinfo) {
 
 }  // namespace
 
-void Attach(j_compress_ptr cinfo, MemoryDestination& destination, std::vector<std::uint8_t>& out) {
+void Attach(j_compress_ptr cinfo, MemoryDestination& destination, Bytes& out) {
   destination.out = &out;
   destination.pub.next_output_byte = nullptr;
   destination.pub.free_in_buffer = 0;

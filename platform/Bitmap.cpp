@@ -23,11 +23,11 @@ std::uint64_t CheckedBytes(int width, int height, PixelFormat format) {
   return bytes;
 }
 
-std::unique_ptr<std::uint8_t[]> AllocatePixels(int width, int height, PixelFormat format) {
+PixelBlock AllocatePixels(int width, int height, PixelFormat format) {
   const std::uint64_t bytes = CheckedBytes(width, height, format);
   if (bytes == 0) return nullptr;
   try {
-    auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+    PixelBlock pixels = TakePixelBlock(bytes);
     if (bytes >= kPrefaultFrom) PrefaultPages(pixels.get(), bytes);
     return pixels;
   } catch (const std::bad_alloc&) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/LargeBlocks.h"
+
 namespace kobanto {
 
 struct Rgb {
@@ -77,7 +79,7 @@ class Bitmap {
   int width_ = 0;
   int height_ = 0;
   PixelFormat format_ = PixelFormat::kRgb24;
-  std::unique_ptr<std::uint8_t[]> pixels_;
+  PixelBlock pixels_;
   std::vector<Rgb> palette_;
 };
 

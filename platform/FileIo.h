@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
+
+#include "platform/LargeBlocks.h"
 
 namespace kobanto {
 
@@ -13,7 +14,7 @@ namespace kobanto {
 // Throws EFOpenError (missing, empty path, not a regular file, no access, held by another
 // program where the host can tell), EReadError (fewer bytes than the file's size) or EStreamError
 // (no memory for the copy).
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+Bytes ReadWholeFile(const std::string& path);
 
 // An output file, created (or truncated) before anything is written to it.
 class OutputFile {

@@ -29,6 +29,12 @@ bool ProfileFileExists(const std::string& path);
 std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section,
                                             std::string_view key);
 
+// The value of key in section as ReadProfileValue gives it, with empty text when it is missing: for
+// a reader that takes the two alike (a number), one read of the file instead of the two the
+// Windows function needs to tell them apart.
+std::string ReadProfileText(const std::string& path, std::string_view section,
+                            std::string_view key);
+
 // Sets key in section to value (stored as QuoteProfileValue gives it), adding what is missing (the
 // file included) and keeping every other line of the file. Returns false when the value cannot be
 // written.

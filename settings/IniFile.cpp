@@ -47,7 +47,11 @@ std::optional<std::string> TIniFile::ReadStringExact(std::string_view section, s
 
 std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
                                    std::int32_t def) const {
-  return ParseNumber(RawValue(section, key).value_or("")).value_or(def);
+  // A missing value and an empty one are both no number.
+  auto sectionText = SettingsTextOf(section);
+  auto keyText = SettingsTextOf(key);
+  if (!sectionText || !keyText) return def;
+  return ParseNumber(ReadProfileText(path_, *sectionText, *keyText)).value_or(def);
 }
 
 bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {

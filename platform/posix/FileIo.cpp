@@ -53,11 +53,11 @@ std::size_t ReadUpTo(int fd, std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+Bytes ReadWholeFile(const std::string& path) {
   UniqueFd fd = OpenRegularForReading(path);
   struct stat st {};
   if (::fstat(fd.Get(), &st) != 0) throw EReadError(HostText(msg::kStreamRead));
-  std::vector<std::uint8_t> data;
+  Bytes data;
   try {
     data.resize(static_cast<std::size_t>(st.st_size));
   } catch (const std::bad_alloc&) {

@@ -5,7 +5,7 @@
 
 namespace kobanto {
 
-// Memory the heap hands out again (the program keeps freed memory for the next picture) is
+// Memory handed out again (the block cache keeps a picture's pixel memory for the next one) is
 // resident already, and asking for it anyway costs a walk over all its pages; the heap grows
 // upwards, so a resident last page stands for the block. Where the kernel cannot prefault (before
 // Linux 5.14) the pages come one by one as before.

@@ -70,6 +70,11 @@ std::optional<std::string> ReadProfileValue(const std::string& path, std::string
   return value;
 }
 
+std::string ReadProfileText(const std::string& path, std::string_view section,
+                            std::string_view key) {
+  return ReadProfileValue(path, section, key).value_or("");
+}
+
 bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view value) {
   // A line end inside a name or value would split it into lines of its own.

@@ -45,7 +45,7 @@ void TruncateToEmpty(HANDLE file) {
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+Bytes ReadWholeFile(const std::string& path) {
   if (NamesNoFile(path)) ThrowOpenError(path);
   // No sharing: a file another program holds open, even for reading, cannot be opened.
   UniqueFileHandle file(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
@@ -53,7 +53,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   if (!file.Valid() || !IsDiskFile(file.Get())) ThrowOpenError(path);
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(file.Get(), &size)) throw EReadError(HostText(msg::kStreamRead));
-  std::vector<std::uint8_t> data;
+  Bytes data;
   try {
     if (static_cast<unsigned long long>(size.QuadPart) > data.max_size()) {
       throw std::length_error("file too large");

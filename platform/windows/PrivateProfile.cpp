@@ -34,6 +34,11 @@ std::optional<std::string> ReadProfileValue(const std::string& path, std::string
   return value;
 }
 
+std::string ReadProfileText(const std::string& path, std::string_view section,
+                            std::string_view key) {
+  return Get(path, std::string(section), std::string(key), "");
+}
+
 bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view value) {
   const std::string sectionText(section), keyText(key), valueText = QuoteProfileValue(value);

@@ -200,7 +200,8 @@ std::vector<std::uint8_t> WholePictureShrink(const std::string& source, int perc
   output.SetCompressionQuality(55);
   output.Assign(intermediate.Picture());
   output.Compress();
-  return output.CompressedData().value_or(std::vector<std::uint8_t>{});
+  const auto& data = output.CompressedData();
+  return data ? std::vector<std::uint8_t>(data->begin(), data->end()) : std::vector<std::uint8_t>{};
 }
 
 // Decoding in bands straight into the stretch gives the bytes of the whole-picture path, on every

@@ -330,6 +330,8 @@ TEST(WindowsIniCasesTest, ReadAndWrittenAsWindowsDoes) {
     for (const Read& r : c.reads) {
       EXPECT_EQ(ReadProfileValue(path, r.section, r.key), r.value)
           << c.name << ": [" << r.section << "] " << r.key.substr(0, 40);
+      EXPECT_EQ(ReadProfileText(path, r.section, r.key), r.value.value_or(""))
+          << c.name << ": [" << r.section << "] " << r.key.substr(0, 40);
     }
     ASSERT_TRUE(WriteProfileValue(path, c.section, c.key, c.value)) << c.name;
     EXPECT_EQ(ReadText(path), c.after) << c.name;
