@@ -2,31 +2,39 @@
 """Kobanto's Windows benchmark: the per-picture work of Kobanto.exe, 32-bit and 64-bit, under Wine.
 
 Run by bench/run.py (`make bench`) on the 24 MP pictures it makes, inside scripts/windows/with-xvfb
-(Kobanto.exe opens its windows on a private Xvfb display). Each program converts a batch of 20 and
+(Kobanto.exe opens its windows on a private Xvfb display). Each program converts a batch of 30 and
 a batch of 10 pictures with the default settings (30 %, quality 55); the difference of the two
-medians over 10 is its work per picture, in which the start-up (Wine's, for the Windows programs)
+medians over 20 is its work per picture, in which the start-up (Wine's, for the Windows programs)
 cancels out. Beside them, the Linux build measured the same way, and the decoder alone: Debian's
 djpeg and djpeg.exe built from the same libjpeg-turbo for each Windows build, one picture per
 process, less the same process started without a picture (`djpeg -version`). CPU-bound code runs
 natively under Wine, so the figures compare the compiled code, not the systems.
+
+The per-picture figures are CPU time (user + system of the program's own process). A Windows
+program's wall-clock time under Wine also holds waits on the Wine server and the X server that
+come and go from run to run (a second at a time, for Kobanto.exe and djpeg.exe alike), so the
+difference of two batches' wall-clock medians says nothing about the program; the medians are
+printed as measured.
 
 The Windows builds are those of `make windows` (build-win32/, build-win64/), brought up to date
 here (Kobanto.exe only, and djpeg.exe once); a build folder that does not exist is skipped.
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 WINE_RUN = ROOT / "scripts" / "windows" / "wine-run"
 WINE64 = "/usr/lib/wine/wine64"
-SMALL, LARGE = 10, 20
+SMALL, LARGE = 10, 30
 BUILDS = (  # name, build folder, libjpeg-turbo architecture, Wine architecture
     ("Kobanto.exe 32-bit", ROOT / "build-win32", "i686", "win32"),
     ("Kobanto.exe 64-bit", ROOT / "build-win64", "x86_64", "win64"),
@@ -38,17 +46,22 @@ def log(text=""):
 
 
 def timed(argv, env=None):
-    """Wall-clock and CPU (user + system) seconds of one run of argv, which must succeed. The CPU
-    time is the program's own (under Wine the Windows program runs in the process wine-run
-    starts), less disturbed by other work on the machine than the wall-clock time."""
-    t0 = time.monotonic()
-    child = subprocess.Popen([str(a) for a in argv], env=env, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.PIPE)
-    stderr = child.stderr.read()
-    _, status, usage = os.wait4(child.pid, 0)
-    wall = time.monotonic() - t0
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"bench: {' '.join(map(str, argv))} failed: {stderr.decode(errors='replace')}")
+    """Wall-clock and CPU (user + system) seconds of one run of argv, which must succeed, both
+    taken when the program ends. The CPU time is the program's own (under Wine the Windows program
+    runs in the process wine-run starts), less disturbed by other work on the machine than the
+    wall-clock time. Its error output goes to a file, not a pipe: a process Wine starts on the way
+    (and keeps for a while) inherits it, and reading a pipe to its end would wait for that one
+    too."""
+    with tempfile.TemporaryFile() as errors:
+        t0 = time.monotonic()
+        child = subprocess.Popen([str(a) for a in argv], env=env, stdout=subprocess.DEVNULL,
+                                 stderr=errors)
+        _, status, usage = os.wait4(child.pid, 0)
+        wall = time.monotonic() - t0
+        if os.waitstatus_to_exitcode(status) != 0:
+            errors.seek(0)
+            sys.exit(f"bench: {' '.join(map(str, argv))} failed: "
+                     f"{errors.read().decode(errors='replace')}")
     return wall, usage.ru_utime + usage.ru_stime
 
 
@@ -78,7 +91,7 @@ class Measure:
 
 
 class Program:
-    """One converter: the batches of 20 and of 10; its per-picture work is their difference."""
+    """One converter: the large and the small batch; its per-picture work is their difference."""
 
     def __init__(self, name, command, batch, env, outputs):
         self.name, self.outputs = name, outputs
@@ -108,12 +121,22 @@ class Decoder:
         return self.decode.median(cpu) - self.start.median(cpu)
 
 
+@contextlib.contextmanager
+def persistent_server(env):
+    """Keeps the Wine session of env's prefix up until the end."""
+    subprocess.run(["wineserver", "-p"], env=env, check=False)
+    try:
+        yield
+    finally:
+        subprocess.run(["wineserver", "-k"], env=env, check=False)
+
+
 def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
 
 
 def make_pictures(sample, data):
-    """The 24 MP pictures p24-01 ... p24-20 (bench/run.py makes the first ten the same way)."""
+    """The 24 MP pictures p24-01 ... p24-30 (bench/run.py makes the first ten the same way)."""
     batch = []
     for i in range(1, LARGE + 1):
         path = data / f"p24-{i:02d}.jpg"
@@ -180,28 +203,27 @@ def main():
     picture = batch[0]
     programs = [linux_program(Path(args.linux), work, batch)]
     decoders = [Decoder("djpeg (Linux)", ["djpeg"], picture, "/dev/null")]
-    servers = []
-    try:
+    with contextlib.ExitStack() as sessions:
         for name, folder, _, wine_arch in builds:
             prefix = work / f"wine-{wine_arch}"
             wine = [WINE_RUN, "--arch", wine_arch, "--prefix", prefix]
+            run_env = dict(os.environ)
             # Makes the prefix once, then keeps its Wine session up for the whole run, so that
             # every program starts as the second program of a session does.
             subprocess.run([str(a) for a in wine + ["cmd.exe", "/c", "exit", "0"]], check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                           env=run_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             # Without a window manager on the display, Wine waits 2 s for each window it hides
             # (the progress window); unmanaged windows are hidden at once.
             subprocess.run([str(a) for a in wine + [
                 "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N",
-                "/f"]], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            env = dict(os.environ, WINEPREFIX=str(prefix), WINEARCH=wine_arch)
-            servers.append(env)
-            subprocess.run(["wineserver", "-p"], env=env, check=False)
+                "/f"]], check=True, env=run_env, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL)
+            sessions.enter_context(persistent_server(
+                dict(os.environ, WINEPREFIX=str(prefix), WINEARCH=wine_arch)))
             # A 64-bit program runs in the process of the 64-bit loader, so that its CPU time is
             # counted (wine-run says why).
-            run_env = None
             if wine_arch == "win64" and Path(WINE64).exists():
-                run_env = dict(os.environ, KOBANTO_WINE_LOADER=WINE64)
+                run_env["KOBANTO_WINE_LOADER"] = WINE64
             programs.append(windows_program(name, folder / "Kobanto.exe", work, batch, wine,
                                             run_env))
             djpeg = folder / "third_party" / "libjpeg-turbo" / "bin" / "djpeg.exe"
@@ -216,16 +238,12 @@ def main():
         for _ in range(args.rounds):
             for m in measures:
                 m.run()
-    finally:
-        for env in servers:
-            subprocess.run(["wineserver", "-k"], env=env, check=False)
 
     log()
     log(f"Medians of {args.rounds} runs, wall-clock (CPU user+system in brackets):")
     for m in measures:
         log(f"  {m.name:40s} {m.median() * 1000:8.1f} ms ({m.median(cpu=True) * 1000:8.1f} ms CPU)")
-    for cpu, kind in ((False, "wall-clock"), (True, "CPU time")):
-        report(programs, decoders, cpu, kind)
+    report(programs, decoders, True, "CPU time")
 
 
 def report(programs, decoders, cpu, kind):

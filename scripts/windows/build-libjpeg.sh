@@ -9,7 +9,7 @@
 #   scripts/windows/build-libjpeg.sh [--djpeg] BUILD_DIR [i686|x86_64]
 #
 # A second run with the library already built does nothing and prints nothing; a change of the
-# toolchain file or of this script's build options builds it again. Each architecture has its own
+# toolchain files or of this script's build options builds it again. Each architecture has its own
 # build folder, so each is built once.
 #
 # The source comes from `apt-get source` through a private apt configuration under
@@ -53,7 +53,7 @@ cmake_options=(
 build_key() {
   echo "libjpeg-turbo $release"
   echo "${cmake_options[*]}"
-  sha256sum <"$toolchain"
+  cat -- "$toolchain" "$repo/cmake/MingwToolchain.cmake" | sha256sum
 }
 
 # Builds djpeg.exe in the library's build folder (which keeps the library's objects) and

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Unit1/TsettingLayout.h"
+#include "tests/qt/ControlClass.h"
 
 namespace kobanto {
 namespace {
@@ -86,29 +87,6 @@ std::string Rect(LayoutRect r) {
          "," + std::to_string(r.height);
 }
 
-// The Qt class the form uses for each kind of control.
-std::string ClassOf(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::kButton:
-      return "QPushButton";
-    case ControlKind::kTrackBar:
-      return "kobanto::qt::TTrackBar";
-    case ControlKind::kEdit:
-      return "QLineEdit";
-    case ControlKind::kSpinEdit:
-      return "kobanto::qt::TSpinEdit";
-    case ControlKind::kCheckBox:
-      return "QCheckBox";
-    case ControlKind::kGroupBox:
-      return "QGroupBox";
-    case ControlKind::kRadioButton:
-      return "kobanto::qt::TRadioButton";
-    case ControlKind::kLabel:
-      return "QLabel";
-  }
-  return "";
-}
-
 // A property the form may leave out, with the value Qt then gives it.
 std::string Property(const FormWidget& widget, const std::string& name, const std::string& unset) {
   auto found = widget.properties.find(name);
@@ -133,7 +111,7 @@ TEST(DesignerFormTest, TheFormDescribesTheWindowOfTheLayoutTable) {
     const auto found = form.widgets.find(std::string(row.name));
     ASSERT_NE(found, form.widgets.end());
     const FormWidget& widget = found->second;
-    EXPECT_EQ(widget.className, ClassOf(row.kind));
+    EXPECT_EQ(widget.className, test::QtClassOf(row.kind));
     EXPECT_EQ(widget.parent, row.inGroup ? "GroupBox1" : kSettingsWindow.name);
     EXPECT_EQ(Property(widget, "geometry", ""), Rect(row.bounds));
     EXPECT_EQ(Property(widget, "enabled", "true"), Bool(InitiallyEnabled(row)));

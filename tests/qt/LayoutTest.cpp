@@ -17,6 +17,7 @@
 #include "qt/TSpinEdit.h"
 #include "qt/TTrackBar.h"
 #include "settings/SettingsTable.h"
+#include "tests/qt/ControlClass.h"
 #include "tests/qt/WindowFixture.h"
 
 namespace kobanto {
@@ -36,29 +37,6 @@ QString CaptionOf(const QWidget& control) {
   return QString();
 }
 
-// The Qt class each kind of control of the layout table is.
-const char* ClassOf(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::kButton:
-      return "QPushButton";
-    case ControlKind::kTrackBar:
-      return "kobanto::qt::TTrackBar";
-    case ControlKind::kEdit:
-      return "QLineEdit";
-    case ControlKind::kSpinEdit:
-      return "kobanto::qt::TSpinEdit";
-    case ControlKind::kCheckBox:
-      return "QCheckBox";
-    case ControlKind::kGroupBox:
-      return "QGroupBox";
-    case ControlKind::kRadioButton:
-      return "kobanto::qt::TRadioButton";
-    case ControlKind::kLabel:
-      return "QLabel";
-  }
-  return "";
-}
-
 // The focus chain as Tab follows it, from ok, over the controls that take the focus by Tab: the
 // layout table's order.
 std::vector<std::string> TabOrder() {
@@ -76,7 +54,7 @@ TEST_F(LayoutTest, EveryControlIsWhereTheLayoutPutsItWithItsCaptionAndState) {
   for (const ControlLayout& row : kSettingsLayout) {
     SCOPED_TRACE(row.name);
     const QWidget& control = w.Get(std::string(row.name).c_str());
-    EXPECT_STREQ(control.metaObject()->className(), ClassOf(row.kind));
+    EXPECT_STREQ(control.metaObject()->className(), test::QtClassOf(row.kind));
     ASSERT_NE(control.parentWidget(), nullptr);
     EXPECT_EQ(control.parentWidget()->objectName().toStdString(),
               row.inGroup ? "GroupBox1" : kSettingsWindow.name);

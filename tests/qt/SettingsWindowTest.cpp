@@ -16,6 +16,7 @@
 #include "qt/TTrackBar.h"
 #include "settings/SettingsTable.h"
 #include "tests/qt/WindowFixture.h"
+#include "tests/support/ModeFlagCases.h"
 
 namespace kobanto {
 namespace {
@@ -89,24 +90,15 @@ TEST_F(SettingsWindowTest, ConversionModeLeavesTheWindowAsLaidOutAndTouchesNoFil
 }
 
 TEST_F(SettingsWindowTest, TheModeFlagsGiveTheFourWindowStatesAndOkWritesThemBack) {
-  const struct {
-    const char *percentMode, *pixelMode;
-    bool radio1, radio2, trackBar, spinEdits;
-  } cases[] = {
-      {"1", "0", true, false, true, false},
-      {"0", "1", false, true, false, true},
-      {"1", "1", false, true, false, true},
-      {"0", "0", false, false, false, false},
-  };
-  for (const auto& c : cases) {
+  for (const test::ModeFlagCase& c : test::kModeFlagCases) {
     SCOPED_TRACE(std::string(c.percentMode) + c.pixelMode);
     WriteSettings(FileLines(c.percentMode, c.pixelMode));
     SettingsWindow w(Folder(), chooser_);
     EXPECT_EQ(w.Get<TRadioButton>("RadioButton1").isChecked(), c.radio1);
     EXPECT_EQ(w.Get<TRadioButton>("RadioButton2").isChecked(), c.radio2);
-    EXPECT_EQ(w.Get<TTrackBar>("TrackBar1").isEnabled(), c.trackBar);
-    EXPECT_EQ(w.Get<TSpinEdit>("SpinEditWidth").isEnabled(), c.spinEdits);
-    EXPECT_EQ(w.Get<TSpinEdit>("SpinEditHeight").isEnabled(), c.spinEdits);
+    EXPECT_EQ(w.Get<TTrackBar>("TrackBar1").isEnabled(), c.radio1);
+    EXPECT_EQ(w.Get<TSpinEdit>("SpinEditWidth").isEnabled(), c.radio2);
+    EXPECT_EQ(w.Get<TSpinEdit>("SpinEditHeight").isEnabled(), c.radio2);
     for (QLabel* label : w.Window().findChildren<QLabel*>()) EXPECT_TRUE(label->isEnabled());
     EXPECT_EQ(w.Get<QLineEdit>("Edit1").text(), "/data/pictures");
 

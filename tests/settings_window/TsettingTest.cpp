@@ -9,6 +9,7 @@
 #include "tests/settings_window/FakeView.h"
 #include "tests/settings_window/HostFolders.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/ModeFlagCases.h"
 #include "tests/support/TempDir.h"
 
 namespace kobanto {
@@ -85,25 +86,16 @@ TEST_F(TsettingTest, FirstStartWritesTheControlsInitialValuesWithTheDocumentsFol
 
 // The two mode flags as loaded: which radio button is checked and which size controls work.
 TEST_F(TsettingTest, ModeFlagsDecideTheRadioButtonsAndTheEnabledControls) {
-  const struct {
-    const char *percent, *pixel;
-    bool radio1, radio2, trackBar, spinEdits;
-  } cases[] = {
-      {"1", "0", true, false, true, false},
-      {"0", "1", false, true, false, true},
-      {"1", "1", false, true, false, true},
-      {"0", "0", false, false, false, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.percent) + c.pixel);
-    WriteSettings(std::string("縮小後画像/％指定=") + c.percent +
-                  "\n縮小後画像/Pixel指定=" + c.pixel);
+  for (const test::ModeFlagCase& c : test::kModeFlagCases) {
+    SCOPED_TRACE(std::string(c.percentMode) + c.pixelMode);
+    WriteSettings(std::string("縮小後画像/％指定=") + c.percentMode +
+                  "\n縮小後画像/Pixel指定=" + c.pixelMode);
     Create();
     EXPECT_EQ(view_->Checked(Control::RadioButton1), c.radio1);
     EXPECT_EQ(view_->Checked(Control::RadioButton2), c.radio2);
-    EXPECT_EQ(view_->Enabled(Control::TrackBar1), c.trackBar);
-    EXPECT_EQ(view_->Enabled(Control::SpinEditWidth), c.spinEdits);
-    EXPECT_EQ(view_->Enabled(Control::SpinEditHeight), c.spinEdits);
+    EXPECT_EQ(view_->Enabled(Control::TrackBar1), c.radio1);
+    EXPECT_EQ(view_->Enabled(Control::SpinEditWidth), c.radio2);
+    EXPECT_EQ(view_->Enabled(Control::SpinEditHeight), c.radio2);
   }
 }
 

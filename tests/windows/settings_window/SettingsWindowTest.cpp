@@ -12,6 +12,7 @@
 
 #include "Unit1/TsettingLayout.h"
 #include "platform/Text.h"
+#include "tests/support/ModeFlagCases.h"
 #include "tests/support/TempDir.h"
 #include "tests/windows/settings_window/WindowDriver.h"
 
@@ -164,19 +165,9 @@ TEST_F(SettingsWindowTest, EveryControlSitsWhereTheLayoutPutsIt) {
 
 // The two mode flags as loaded, and what OK writes back without a click on the radio buttons.
 TEST_F(SettingsWindowTest, ModeFlagsDecideTheRadioButtonsAndOkKeepsThem) {
-  const struct {
-    const char *percent, *pixel;
-    bool radio1, radio2;
-    const char *writtenPercent, *writtenPixel;
-  } rows[] = {
-      {"1", "0", true, false, "1", "0"},
-      {"0", "1", false, true, "0", "1"},
-      {"1", "1", false, true, "0", "1"},
-      {"0", "0", false, false, "0", "0"},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.percent) + row.pixel);
-    WriteText(Ini(), File(row.percent, row.pixel, "30", "480", "360", "55", "C:\\", "0"));
+  for (const test::ModeFlagCase& row : test::kModeFlagCases) {
+    SCOPED_TRACE(std::string(row.percentMode) + row.pixelMode);
+    WriteText(Ini(), File(row.percentMode, row.pixelMode, "30", "480", "360", "55", "C:\\", "0"));
     RunningProgram& p = Start();
     EXPECT_EQ(p.Checked(Control::RadioButton1), row.radio1);
     EXPECT_EQ(p.Checked(Control::RadioButton2), row.radio2);
@@ -185,8 +176,8 @@ TEST_F(SettingsWindowTest, ModeFlagsDecideTheRadioButtonsAndOkKeepsThem) {
     EXPECT_EQ(p.Enabled(Control::SpinEditHeight), row.radio2);
     p.Click(Control::ok);
     EXPECT_EQ(p.WaitForExit(), 0u);
-    EXPECT_EQ(Stored(),
-              File(row.writtenPercent, row.writtenPixel, "30", "480", "360", "55", "C:\\", "0"));
+    EXPECT_EQ(Stored(), File(row.radio1 ? "1" : "0", row.radio2 ? "1" : "0", "30", "480", "360",
+                             "55", "C:\\", "0"));
   }
 }
 
