@@ -32,7 +32,8 @@ class BlockCache {
   BlockCache(const BlockCache&) = delete;
   BlockCache& operator=(const BlockCache&) = delete;
 
-  // The process's cache, which every Bytes and every bitmap's pixels come from.
+  // The process's cache, which every Bytes and every bitmap's pixels come from. It is destroyed
+  // with the program's other statics, so no Bytes or Bitmap may outlive main.
   static BlockCache& Shared();
 
   // A block of at least `bytes` bytes, its contents unspecified. When the system has no memory
