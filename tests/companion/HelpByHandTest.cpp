@@ -294,7 +294,18 @@ class HelpByHand : public test::TempDirTest {
     return args;
   }
 
-  std::vector<Args> ShowItems() { return ShowItemsCalls(test::ReadText(Path("monitor.txt"))); }
+  // The ShowItems calls the bus saw, once dbus-monitor has written the expected number of them (it
+  // writes beside the test, and may be a moment behind on a loaded machine) or 10 s have passed.
+  std::vector<Args> ShowItems(std::size_t expected) {
+    std::vector<Args> calls;
+    WaitFor(
+        [&] {
+          calls = ShowItemsCalls(test::ReadText(Path("monitor.txt")));
+          return calls.size() >= expected;
+        },
+        10s);
+    return calls;
+  }
 
   // Waits for a Thunar window on each folder of the pictures.
   bool ThunarShowsBothFolders() {
@@ -331,7 +342,7 @@ TEST_F(HelpByHand, ABrowserOpensAPlainMessageAndThunarShowsThePicturesSelected) 
   EXPECT_EQ(outcome.result.status, 3);
   EXPECT_EQ(outcome.result.err, kBrowserLine);
   EXPECT_EQ(Recorded("browser"), Args{"mailto:"});
-  EXPECT_EQ(ShowItems(), std::vector<Args>{uris_});
+  EXPECT_EQ(ShowItems(1), std::vector<Args>{uris_});
   EXPECT_TRUE(ThunarShowsBothFolders());
   EXPECT_EQ(Recorded("xdg-open"), std::nullopt);
 }
@@ -345,7 +356,7 @@ TEST_F(HelpByHand, WithoutAMailtoHandlerThunarStillShowsThePictures) {
   EXPECT_EQ(outcome.result.status, 3);
   EXPECT_EQ(outcome.result.err, "SendTo.exe: mailto: を開くプログラムが設定されていません\n");
   EXPECT_EQ(Recorded("browser"), std::nullopt);
-  EXPECT_EQ(ShowItems(), std::vector<Args>{uris_});
+  EXPECT_EQ(ShowItems(1), std::vector<Args>{uris_});
   EXPECT_TRUE(ThunarShowsBothFolders());
 }
 
@@ -445,7 +456,7 @@ printf '%s\0' "$@" > "${0%/*}/../record/flatpak"
     }
   }
   // Each run asked the bus first, and nothing answered.
-  EXPECT_EQ(ShowItems(), std::vector<Args>(std::size(cases), uris_));
+  EXPECT_EQ(ShowItems(std::size(cases)), std::vector<Args>(std::size(cases), uris_));
 }
 
 }  // namespace
