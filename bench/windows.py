@@ -102,8 +102,9 @@ class Program:
         # The large batch last, so that after a round its outputs are all there to compare.
         return [self.small, self.large]
 
-    def per_picture(self, cpu=False):
-        return (self.large.median(cpu) - self.small.median(cpu)) / (LARGE - SMALL)
+    def per_picture(self):
+        """CPU seconds per picture (the module's docstring says why not wall-clock)."""
+        return (self.large.median(cpu=True) - self.small.median(cpu=True)) / (LARGE - SMALL)
 
 
 class Decoder:
@@ -117,8 +118,9 @@ class Decoder:
     def measures(self):
         return [self.decode, self.start]
 
-    def per_picture(self, cpu=False):
-        return self.decode.median(cpu) - self.start.median(cpu)
+    def per_picture(self):
+        """CPU seconds of one decode."""
+        return self.decode.median(cpu=True) - self.start.median(cpu=True)
 
 
 @contextlib.contextmanager
@@ -243,25 +245,25 @@ def main():
     log(f"Medians of {args.rounds} runs, wall-clock (CPU user+system in brackets):")
     for m in measures:
         log(f"  {m.name:40s} {m.median() * 1000:8.1f} ms ({m.median(cpu=True) * 1000:8.1f} ms CPU)")
-    report(programs, decoders, True, "CPU time")
+    report(programs, decoders)
 
 
-def report(programs, decoders, cpu, kind):
+def report(programs, decoders):
     log()
-    log(f"Per-picture work, {kind} (24 MP; batches: ({LARGE} - {SMALL} pictures) / "
+    log(f"Per-picture work, CPU time (24 MP; batches: ({LARGE} - {SMALL} pictures) / "
         f"{LARGE - SMALL}; djpeg: a decode less the start):")
     for p in programs + decoders:
-        log(f"  {p.name:40s} {p.per_picture(cpu) * 1000:8.1f} ms")
-    linux, linux_djpeg = programs[0].per_picture(cpu), decoders[0].per_picture(cpu)
-    log(f"Ratios, {kind} (the 64-bit build's target: <= 1.1 x the Linux build's):")
+        log(f"  {p.name:40s} {p.per_picture() * 1000:8.1f} ms")
+    linux, linux_djpeg = programs[0].per_picture(), decoders[0].per_picture()
+    log(f"Ratios, CPU time (the 64-bit build's target: <= 1.1 x the Linux build's):")
     for p, d in zip(programs[1:], decoders[1:]):
-        log(f"  {p.name} / kobanto (Linux) {p.per_picture(cpu) / linux:.2f}; "
-            f"{d.name} / djpeg (Linux) {d.per_picture(cpu) / linux_djpeg:.2f}; "
-            f"{p.name} / {d.name} {p.per_picture(cpu) / d.per_picture(cpu):.2f}")
+        log(f"  {p.name} / kobanto (Linux) {p.per_picture() / linux:.2f}; "
+            f"{d.name} / djpeg (Linux) {d.per_picture() / linux_djpeg:.2f}; "
+            f"{p.name} / {d.name} {p.per_picture() / d.per_picture():.2f}")
     if len(programs) == 3:
         log(f"  64-bit / 32-bit: Kobanto.exe "
-            f"{programs[2].per_picture(cpu) / programs[1].per_picture(cpu):.2f}, djpeg.exe "
-            f"{decoders[2].per_picture(cpu) / decoders[1].per_picture(cpu):.2f}")
+            f"{programs[2].per_picture() / programs[1].per_picture():.2f}, djpeg.exe "
+            f"{decoders[2].per_picture() / decoders[1].per_picture():.2f}")
     log(f"  kobanto (Linux) / djpeg (Linux) {linux / linux_djpeg:.2f}")
 
 

@@ -17,6 +17,7 @@
 #include "platform/CommandLine.h"
 #include "platform/ErrorReport.h"
 #include "platform/Text.h"
+#include "platform/windows/AnsiText.h"
 #include "tests/support/TempDir.h"
 #include "win32/SettingsWindow.h"
 #include "win32/Win32FolderChooser.h"
@@ -164,15 +165,6 @@ class ChosenFolderTest : public TempDirTest {
   win32::SettingsWindow* view_ = nullptr;
 };
 
-std::string Utf8(const std::wstring& text) {
-  const int size = static_cast<int>(text.size());
-  const int length =
-      ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), length, nullptr, nullptr);
-  return out;
-}
-
 TEST_F(ChosenFolderTest, AFolderTheCodePageCannotHoldIsShownExactlyAndRefusedOnOk) {
   const std::string before = ReadText(Path("kobanto.ini"));
   const std::wstring name = L"M\u00fcller-" + std::to_wstring(::GetCurrentProcessId());
@@ -186,7 +178,7 @@ TEST_F(ChosenFolderTest, AFolderTheCodePageCannotHoldIsShownExactlyAndRefusedOnO
   // The box names the folder as the shell gave it.
   const std::wstring shown =
       L"保存先フォルダ " + DesktopFolder() + L"\\" + name + L" は設定ファイルに保存できません";
-  EXPECT_EQ(reports_.shown, std::vector<std::string>{Utf8(shown)});
+  EXPECT_EQ(reports_.shown, std::vector<std::string>{windows::Narrow(shown, CP_UTF8).value()});
   EXPECT_EQ(loop_.quit, -1);
   EXPECT_EQ(ReadText(Path("kobanto.ini")), before);
 }
