@@ -56,4 +56,4 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "${KOBANTO_STATIC_RUNTIME}")
 get_filename_component(_kobanto_wine_run "${CMAKE_CURRENT_LIST_DIR}/../scripts/windows/wine-run"
                        ABSOLUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    "${_kobanto_wine_run};--arch;${KOBANTO_WINE_ARCH};--prefix;${KOBANTO_WINE_PREFIX}")
+    "${_kobanto_wine_run};--arch;${KOBANTO_WINE_ARCH};--prefix;${KOBANTO_WINE_PREFIX};--again-if-wine-crashes")

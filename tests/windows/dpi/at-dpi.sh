@@ -12,4 +12,4 @@ dpi=$1
 shift
 wine_run=$(dirname -- "$(realpath -- "$0")")/../../../scripts/windows/wine-run
 "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
-KOBANTO_EXPECTED_DPI=$dpi exec "$wine_run" "$@"
+KOBANTO_EXPECTED_DPI=$dpi exec "$wine_run" --again-if-wine-crashes "$@"
