@@ -13,6 +13,19 @@ T ReaderDefault(T windowDefault, std::optional<T> conversionDefault, Reader read
   return reader == Reader::kWindow ? windowDefault : conversionDefault.value_or(windowDefault);
 }
 
+struct ProfileNames {
+  std::string section, key;
+};
+
+// The section and key names as the settings file stores them; nothing when either cannot be
+// stored there, so no value by those names can be in the file.
+std::optional<ProfileNames> ProfileNamesOf(std::string_view section, std::string_view key) {
+  auto sectionText = SettingsTextOf(section);
+  auto keyText = SettingsTextOf(key);
+  if (!sectionText || !keyText) return std::nullopt;
+  return ProfileNames{std::move(*sectionText), std::move(*keyText)};
+}
+
 }  // namespace
 
 std::string SettingsPath(const std::string& exeFolder, std::string_view nameForm) {
@@ -27,10 +40,9 @@ TIniFile::~TIniFile() = default;
 
 std::optional<std::string> TIniFile::RawValue(std::string_view section,
                                               std::string_view key) const {
-  auto sectionText = SettingsTextOf(section);
-  auto keyText = SettingsTextOf(key);
-  if (!sectionText || !keyText) return std::nullopt;
-  return ReadProfileValue(path_, *sectionText, *keyText);
+  auto names = ProfileNamesOf(section, key);
+  if (!names) return std::nullopt;
+  return ReadProfileValue(path_, names->section, names->key);
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
@@ -48,10 +60,9 @@ std::optional<std::string> TIniFile::ReadStringExact(std::string_view section, s
 std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
                                    std::int32_t def) const {
   // A missing value and an empty one are both no number.
-  auto sectionText = SettingsTextOf(section);
-  auto keyText = SettingsTextOf(key);
-  if (!sectionText || !keyText) return def;
-  return ParseNumber(ReadProfileText(path_, *sectionText, *keyText)).value_or(def);
+  auto names = ProfileNamesOf(section, key);
+  if (!names) return def;
+  return ParseNumber(ReadProfileText(path_, names->section, names->key)).value_or(def);
 }
 
 bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
@@ -69,11 +80,9 @@ bool TIniFile::Read(const FlagSetting& setting, Reader reader) const {
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  auto sectionText = SettingsTextOf(section);
-  auto keyText = SettingsTextOf(key);
+  auto names = ProfileNamesOf(section, key);
   auto valueText = SettingsTextFromHost(value);
-  if (!sectionText || !keyText || !valueText ||
-      !WriteProfileValue(path_, *sectionText, *keyText, *valueText)) {
+  if (!names || !valueText || !WriteProfileValue(path_, names->section, names->key, *valueText)) {
     ThrowWriteError();
   }
 }
